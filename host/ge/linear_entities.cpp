@@ -1,0 +1,77 @@
+#include "host/ge/linear_entities.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+}  // namespace
+
+double AcGeLinearEnt3d::clampParam(double t) const { return std::clamp(t, minParam(), maxParam()); }
+
+bool AcGeLinearEnt3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
+{
+    return closestPointTo(p, tol).isEqualTo(p, tol);
+}
+
+AcGePoint3d AcGeLinearEnt3d::closestPointTo(const AcGePoint3d& p, const AcGeTol&) const
+{
+    const double lenSqrd = m_vector.lengthSqrd();
+    if (lenSqrd == 0.0) {
+        return m_point;  // degenerate entity: a single point
+    }
+    const double t = (p - m_point).dotProduct(m_vector) / lenSqrd;
+    return m_point + m_vector * clampParam(t);
+}
+
+AcGePoint3d AcGeLinearEnt3d::projClosestPointTo(const AcGePoint3d& p, const AcGeVector3d& projectDirection,
+                                                const AcGeTol& tol) const
+{
+    if (projectDirection.isZeroLength(tol) || m_vector.isZeroLength(tol) ||
+        m_vector.isParallelTo(projectDirection, tol)) {
+        return closestPointTo(p, tol);
+    }
+    // Drop the components along the projection direction, then solve in that plane; the
+    // parameter found there names the point on the entity itself.
+    const AcGeVector3d d = projectDirection.normal(tol);
+    const AcGeVector3d w = p - m_point;
+    const AcGeVector3d wFlat = w - d * w.dotProduct(d);
+    const AcGeVector3d vFlat = m_vector - d * m_vector.dotProduct(d);
+    const double t = wFlat.dotProduct(vFlat) / vFlat.lengthSqrd();
+    return m_point + m_vector * clampParam(t);
+}
+
+bool AcGeLinearEnt3d::isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol) const
+{
+    return m_vector.isParallelTo(other.m_vector, tol);
+}
+
+AcGeLinearEnt3d& AcGeLinearEnt3d::set(const AcGePoint3d& point, const AcGeVector3d& vector)
+{
+    m_point = point;
+    m_vector = vector;
+    return *this;
+}
+
+AcGeLinearEnt3d& AcGeLinearEnt3d::set(const AcGePoint3d& point1, const AcGePoint3d& point2)
+{
+    return set(point1, point2 - point1);
+}
+
+AcGeEntity3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& m)
+{
+    AcGePoint3d tip = m_point + m_vector;
+    m_point.transformBy(m);
+    tip.transformBy(m);
+    m_vector = tip - m_point;
+    return *this;
+}
+
+double AcGeLine3d::minParam() const { return -kInfinity; }
+double AcGeLine3d::maxParam() const { return kInfinity; }
+
+double AcGeLineSeg3d::minParam() const { return 0.0; }
+double AcGeLineSeg3d::maxParam() const { return 1.0; }
+
+double AcGeRay3d::minParam() const { return 0.0; }
+double AcGeRay3d::maxParam() const { return kInfinity; }
