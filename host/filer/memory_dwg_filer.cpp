@@ -1,0 +1,192 @@
+#include "host/filer/memory_dwg_filer.h"
+
+#include <cstring>
+
+#include "host/db/database.h"
+#include "host/db/stub.h"
+#include "host/ut/strings.h"
+
+MemoryDwgFiler::MemoryDwgFiler(AcDb::FilerType type, AcDbDatabase* database) : m_type(type), m_database(database) {}
+
+MemoryDwgFiler::MemoryDwgFiler(AcDb::FilerType type, AcDbDatabase* database, const uint8_t* data, size_t size)
+    : m_type(type), m_database(database), m_data(data), m_size(size)
+{
+}
+
+void MemoryDwgFiler::clear()
+{
+    m_buffer.clear();
+    m_data = nullptr;
+    m_size = 0;
+    m_position = 0;
+    m_status = Acad::eOk;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
+{
+    if (m_data) {
+        m_status = Acad::eFilerError;  // a reader over foreign bytes cannot be written
+        return m_status;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::get(void* data, size_t size)
+{
+    if (size > this->size() - std::min(m_position, this->size())) {
+        std::memset(data, 0, size);
+        m_position = this->size();
+        m_status = Acad::eEndOfFile;
+        return m_status;
+    }
+    std::memcpy(data, readData() + m_position, size);
+    m_position += size;
+    return Acad::eOk;
+}
+
+// Plain values are filed as their little-endian bytes (this host runs on little-endian machines).
+#define CADHOST_FILER_PLAIN(Name, Type)                                                                  \
+    Acad::ErrorStatus MemoryDwgFiler::read##Name(Type* value) { return get(value, sizeof(Type)); }      \
+    Acad::ErrorStatus MemoryDwgFiler::write##Name(Type value) { return put(&value, sizeof(Type)); }
+CADHOST_FILER_PLAIN(Int8, int8_t)
+CADHOST_FILER_PLAIN(Int16, int16_t)
+CADHOST_FILER_PLAIN(Int32, int32_t)
+CADHOST_FILER_PLAIN(Int64, int64_t)
+CADHOST_FILER_PLAIN(UInt16, uint16_t)
+CADHOST_FILER_PLAIN(UInt32, uint32_t)
+CADHOST_FILER_PLAIN(Double, double)
+#undef CADHOST_FILER_PLAIN
+
+Acad::ErrorStatus MemoryDwgFiler::readBool(bool* value)
+{
+    uint8_t byte = 0;
+    Acad::ErrorStatus es = get(&byte, 1);
+    *value = byte != 0;
+    return es;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::writeBool(bool value)
+{
+    uint8_t byte = value ? 1 : 0;
+    return put(&byte, 1);
+}
+
+Acad::ErrorStatus MemoryDwgFiler::readPoint3d(AcGePoint3d* value)
+{
+    double xyz[3];
+    Acad::ErrorStatus es = get(xyz, sizeof xyz);
+    value->set(xyz[0], xyz[1], xyz[2]);
+    return es;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::writePoint3d(const AcGePoint3d& value)
+{
+    double xyz[3] = {value.x, value.y, value.z};
+    return put(xyz, sizeof xyz);
+}
+
+Acad::ErrorStatus MemoryDwgFiler::readVector3d(AcGeVector3d* value)
+{
+    double xyz[3];
+    Acad::ErrorStatus es = get(xyz, sizeof xyz);
+    value->set(xyz[0], xyz[1], xyz[2]);
+    return es;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::writeVector3d(const AcGeVector3d& value)
+{
+    double xyz[3] = {value.x, value.y, value.z};
+    return put(xyz, sizeof xyz);
+}
+
+// Texts are a 32-bit count of UTF-32 code units followed by the units, so that any wide text
+// the module holds comes back exactly as it was.
+Acad::ErrorStatus MemoryDwgFiler::writeString(const wchar_t* value)
+{
+    if (!value)
+        value = L"";
+    uint32_t length = static_cast<uint32_t>(std::wcslen(value));
+    Acad::ErrorStatus es = put(&length, sizeof length);
+    if (es != Acad::eOk)
+        return es;
+    static_assert(sizeof(wchar_t) == 4, "texts are filed as 32-bit units");
+    return put(value, length * sizeof(wchar_t));
+}
+
+Acad::ErrorStatus MemoryDwgFiler::readString(wchar_t** value)
+{
+    uint32_t length = 0;
+    get(&length, sizeof length);
+    size_t available = (size() - std::min(m_position, size())) / sizeof(wchar_t);
+    if (m_status != Acad::eOk || length > available) {
+        if (m_status == Acad::eOk) {
+            m_status = Acad::eEndOfFile;
+            m_position = size();
+        }
+        *value = new wchar_t[1]{0};
+        return m_status;
+    }
+    auto* text = new wchar_t[length + 1];
+    std::memcpy(text, readData() + m_position, length * sizeof(wchar_t));
+    text[length] = 0;
+    m_position += length * sizeof(wchar_t);
+    *value = text;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::readBytes(void* buffer, size_t size) { return get(buffer, size); }
+Acad::ErrorStatus MemoryDwgFiler::writeBytes(const void* buffer, size_t size) { return put(buffer, size); }
+
+Acad::ErrorStatus MemoryDwgFiler::readAcDbHandle(AcDbHandle* value)
+{
+    uint64_t v = 0;
+    Acad::ErrorStatus es = get(&v, sizeof v);
+    *value = AcDbHandle(v);
+    return es;
+}
+
+Acad::ErrorStatus MemoryDwgFiler::writeAcDbHandle(const AcDbHandle& value)
+{
+    uint64_t v = value.value();
+    return put(&v, sizeof v);
+}
+
+Acad::ErrorStatus MemoryDwgFiler::writeId(const AcDbObjectId& id)
+{
+    uint64_t v = m_type == AcDb::kFileFiler ? id.handle().value() : reinterpret_cast<uintptr_t>(id.stub());
+    return put(&v, sizeof v);
+}
+
+Acad::ErrorStatus MemoryDwgFiler::readId(AcDbObjectId* id)
+{
+    uint64_t v = 0;
+    Acad::ErrorStatus es = get(&v, sizeof v);
+    *id = AcDbObjectId();
+    if (es != Acad::eOk || v == 0)
+        return es;
+    if (m_type != AcDb::kFileFiler) {
+        *id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(v)));
+        return Acad::eOk;
+    }
+    // A handle that is not read yet becomes a stub the later record fills in.
+    if (m_database)
+        m_database->getAcDbObjectId(*id, true, AcDbHandle(v));
+    return Acad::eOk;
+}
+
+#define CADHOST_FILER_ID(Name, Type)                                                  \
+    Acad::ErrorStatus MemoryDwgFiler::read##Name(Type* id)                            \
+    {                                                                                 \
+        AcDbObjectId plain;                                                           \
+        Acad::ErrorStatus es = readId(&plain);                                        \
+        *id = Type(plain);                                                            \
+        return es;                                                                    \
+    }                                                                                 \
+    Acad::ErrorStatus MemoryDwgFiler::write##Name(const Type& id) { return writeId(id); }
+CADHOST_FILER_ID(HardOwnershipId, AcDbHardOwnershipId)
+CADHOST_FILER_ID(SoftOwnershipId, AcDbSoftOwnershipId)
+CADHOST_FILER_ID(HardPointerId, AcDbHardPointerId)
+CADHOST_FILER_ID(SoftPointerId, AcDbSoftPointerId)
+#undef CADHOST_FILER_ID
