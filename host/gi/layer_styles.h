@@ -1,0 +1,34 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "host/db/object_id.h"
+
+class AcDbDatabase;
+
+// How a layer shows its primitives.
+struct LayerStyle {
+    bool visible = true;  // neither off nor frozen
+    uint16_t colorIndex = 7;
+    AcDbObjectId linetypeId;
+};
+
+// Looks up layers and linetypes once per drawing pass: a renderer asks for every primitive, so
+// each record is opened only the first time.
+class LayerStyleCache {
+public:
+    explicit LayerStyleCache(AcDbDatabase* db);
+
+    // A null or unreadable layer reads as layer "0".
+    const LayerStyle& layer(AcDbObjectId layerId);
+    // The dash pattern a primitive is drawn with (positive dashes, negative gaps), empty for a
+    // continuous line: ByLayer follows the layer, ByBlock and unreadable linetypes are continuous.
+    const std::vector<double>& dashes(AcDbObjectId linetypeId, AcDbObjectId layerId);
+
+private:
+    const std::vector<double>& linetypeDashes(AcDbObjectId linetypeId);
+
+    AcDbDatabase* m_db;
+    std::unordered_map<AcDbStub*, LayerStyle> m_layers;
+    std::unordered_map<AcDbStub*, std::vector<double>> m_linetypes;
+};

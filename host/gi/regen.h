@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+#include "host/gi/sink.h"
+#include "host/gi/view_spec.h"
+#include "host/rx/error_status.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+
+// Draws model space into the sink: for each entity that is neither erased nor invisible, and
+// for each viewport, the traits start from the entity's own layer, colour and linetype, then
+// worldDraw runs and, when it answers false, viewportDraw with that viewport. An entity that
+// cannot be opened for read is left out. No viewports, or a viewport without a direction, is
+// eInvalidInput; a null database eNoDatabase.
+Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& viewports, Sink& sink);
+
+// Save-as graphics: entity->saveAs with a world draw of regen type kAcGiSaveWorldDrawForProxy.
+// The entity must be open for read.
+Acad::ErrorStatus cadhostSaveAsGraphics(AcDbEntity* entity, Sink& sink);

@@ -1,0 +1,210 @@
+#include "host/gi/scene_painter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kLineWidth = 1.0;
+
+// Dash periods shorter than this are stretched so that the pattern stays visible, longer ones
+// shrunk so that a dashed line still looks dashed.
+constexpr double kShortestPeriod = 12.0, kLongestPeriod = 96.0;
+
+using Item = ProjectedScene::Item;
+
+// On/off lengths in pixels for cairo from a pattern of dashes (positive), gaps (negative) and
+// dots (zero); false when there is nothing to dash.
+bool pixelDashes(const std::vector<double>& pattern, double pixelsPerUnit, double* out, int& count, int capacity)
+{
+    double period = 0;
+    for (double d : pattern)
+        period += std::abs(d);
+    if (!(period > 0) || !std::isfinite(period))
+        return false;
+    const double pixels = std::clamp(period * pixelsPerUnit, kShortestPeriod, kLongestPeriod) / period;
+    count = 0;
+    bool wantOn = true;
+    for (double d : pattern) {
+        const bool on = d >= 0;
+        if (on != wantOn) {
+            if (count == capacity)
+                return false;
+            out[count++] = 0;  // keeps on and off alternating
+        }
+        if (count == capacity)
+            return false;
+        out[count++] = on ? std::max(std::abs(d) * pixels, 1.0) : std::abs(d) * pixels;
+        wantOn = !on;
+    }
+    if (count % 2) {
+        if (count == capacity)
+            return false;
+        out[count++] = 0;
+    }
+    return true;
+}
+
+void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
+    for (uint32_t i = 1; i < item.count; ++i)
+        cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+}
+
+// Arcs go out as short chords, as many as keep them smooth at their size on the page; unlike a
+// transformed cairo arc this also holds for circles seen edge-on.
+void appendArc(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    const ViewPoint c = p[0], u = p[1], v = p[2];
+    const double radiusPixels = fit.scale() * std::max(std::hypot(u.x, u.y), std::hypot(v.x, v.y));
+    const double fullTurn = std::clamp(8.0 + 4.0 * std::sqrt(radiusPixels), 8.0, 512.0);
+    const int segments = std::max(2, static_cast<int>(std::ceil(fullTurn * std::abs(item.sweep) / (2 * kPi))));
+    for (int i = 0; i <= segments; ++i) {
+        const double t = item.sweep * i / segments;
+        const ViewPoint q{c.x + u.x * std::cos(t) + v.x * std::sin(t), c.y + u.y * std::cos(t) + v.y * std::sin(t)};
+        if (i == 0)
+            cairo_move_to(cr, fit.x(q), fit.y(q));
+        else
+            cairo_line_to(cr, fit.x(q), fit.y(q));
+    }
+    const bool fullCircle = std::abs(std::abs(item.sweep) - 2 * kPi) < 1e-12;
+    if (item.arcType == kAcGiArcSector && !fullCircle)
+        cairo_line_to(cr, fit.x(c), fit.y(c));
+    if (item.arcType != kAcGiArcSimple || fullCircle)
+        cairo_close_path(cr);
+}
+
+void paintFace(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    for (uint32_t loop = 0; loop < item.extraCount; ++loop) {
+        const uint32_t size = scene.loopSizes()[item.extra + loop];
+        cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
+        for (uint32_t i = 1; i < size; ++i)
+            cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+        cairo_close_path(cr);
+        p += size;
+    }
+    cairo_set_source_rgb(cr, item.red, item.green, item.blue);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    // Outlining in the fill colour closes the hairline seams between neighbouring faces.
+    cairo_fill_preserve(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_stroke(cr);
+}
+
+void paintText(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    const double s = fit.scale();
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, s * p[1].x, -s * p[1].y, s * p[2].x, -s * p[2].y, fit.x(p[0]), fit.y(p[0]));
+    // Text seen edge-on, or too small to read, leaves nothing legible; a singular matrix would
+    // also put the cairo context in an error state for the rest of the page.
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    const double emPixels = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    if (!(std::abs(det) > 1e-3 * emPixels * emPixels) || emPixels < 1.0)
+        return;
+    std::string utf8 = scene.texts().substr(item.extra, item.extraCount);
+    cairo_save(cr);
+    cairo_transform(cr, &m);
+    cairo_set_source_rgb(cr, item.red, item.green, item.blue);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
+// The pending run of strokes sharing one colour and dash pattern.
+struct StrokeRun {
+    bool open = false;
+    float red = 0, green = 0, blue = 0;
+    const std::vector<double>* dashes = nullptr;
+
+    bool matches(const Item& item) const
+    {
+        return open && item.red == red && item.green == green && item.blue == blue && item.dashes == dashes;
+    }
+    void flush(cairo_t* cr)
+    {
+        if (open)
+            cairo_stroke(cr);
+        open = false;
+    }
+    void start(cairo_t* cr, const Item& item, double pixelsPerUnit)
+    {
+        open = true;
+        red = item.red;
+        green = item.green;
+        blue = item.blue;
+        dashes = item.dashes;
+        cairo_set_source_rgb(cr, red, green, blue);
+        double lengths[32];
+        int count = 0;
+        if (dashes && pixelDashes(*dashes, pixelsPerUnit, lengths, count, 32))
+            cairo_set_dash(cr, lengths, count, 0);
+        else
+            cairo_set_dash(cr, nullptr, 0, 0);
+    }
+};
+}  // namespace
+
+PageFit::PageFit(const ProjectedScene& scene, int width, int height, double margin)
+{
+    const double usableWidth = std::max(1.0, width - 2 * margin), usableHeight = std::max(1.0, height - 2 * margin);
+    ViewPoint centre{0, 0};
+    if (!scene.isEmpty()) {
+        const ViewPoint lo = scene.boundsMin(), hi = scene.boundsMax();
+        centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+        const double spanX = hi.x - lo.x, spanY = hi.y - lo.y;
+        // A drawing that is a single point or a straight line fits by the span it has.
+        const double sx = spanX > 0 ? usableWidth / spanX : INFINITY;
+        const double sy = spanY > 0 ? usableHeight / spanY : INFINITY;
+        m_scale = std::min(sx, sy);
+        if (!std::isfinite(m_scale) || !(m_scale > 0))
+            m_scale = 1;
+    }
+    m_offsetX = width / 2.0 - m_scale * centre.x;
+    m_offsetY = height / 2.0 + m_scale * centre.y;
+}
+
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit)
+{
+    cairo_set_line_width(cr, kLineWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 1.0);
+
+    StrokeRun run;
+    for (uint32_t index : scene.paintOrder()) {
+        const Item& item = scene.items()[index];
+        switch (item.kind) {
+        case ProjectedScene::ItemKind::kPolyline:
+        case ProjectedScene::ItemKind::kArc:
+            if (!run.matches(item)) {
+                run.flush(cr);
+                run.start(cr, item, fit.scale());
+            }
+            if (item.kind == ProjectedScene::ItemKind::kPolyline)
+                appendPolyline(cr, scene, item, fit);
+            else
+                appendArc(cr, scene, item, fit);
+            break;
+        case ProjectedScene::ItemKind::kFace:
+            run.flush(cr);
+            paintFace(cr, scene, item, fit);
+            break;
+        case ProjectedScene::ItemKind::kText:
+            run.flush(cr);
+            paintText(cr, scene, item, fit);
+            break;
+        }
+    }
+    run.flush(cr);
+}
