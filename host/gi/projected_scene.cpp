@@ -47,6 +47,9 @@ ViewFrame::ViewFrame(const ViewSpec& view)
 ProjectedScene::ProjectedScene(AcDbDatabase* db, const ViewSpec& view, GiRgb background)
     : m_styles(db), m_frame(view), m_darkInk(background.r + background.g + background.b >= 3 * 128)
 {
+    // A light straight from the eye would shade the three faces of a box seen in isometric
+    // alike; one a little above and to the left of the eye tells them apart.
+    m_light = unitOr(m_frame.toward + m_frame.up * 0.5 - m_frame.right * 0.25, m_frame.toward);
 }
 
 bool ProjectedScene::styleFor(const GiTraits& traits, uint16_t color, Item& item)
@@ -225,11 +228,12 @@ void ProjectedScene::shell(const GiTraits& traits, const GiShell& shell)
             at += 1 + size;
         } while (at < shell.faceListSize && shell.faceList[at] < 0);
 
-        // Shade by the angle between the face and the line of sight, on both sides; faces seen
-        // edge-on cover nothing and are left out.
+        // Faces seen edge-on cover nothing and are left out. The others are shaded by the angle
+        // to a light near the eye (lit on both sides, as winding is not known).
         const AcGeVector3d normal = loopNormal(shell.vertices, outer, outerSize);
         const double area = normal.length();
         const double facing = area > 0 ? std::abs(normal.dotProduct(m_frame.toward)) / area : 0.0;
+        const double lit = area > 0 ? std::abs(normal.dotProduct(m_light)) / area : 0.0;
         const uint16_t color = shell.faceColors ? static_cast<uint16_t>(shell.faceColors[face]) : traits.color;
         ++face;
         if (!finite || !std::isfinite(facing) || facing < 1e-6) {
@@ -237,7 +241,7 @@ void ProjectedScene::shell(const GiTraits& traits, const GiShell& shell)
             m_loopSizes.resize(item.extra);
             continue;
         }
-        setColor(cadhostResolveColorIndex(color, layer.colorIndex), 0.35 + 0.65 * facing, item);
+        setColor(cadhostResolveColorIndex(color, layer.colorIndex), 0.35 + 0.65 * lit, item);
         item.depth = depth / item.count;
         for (uint32_t i = 0; i < item.count; ++i)
             grow(m_points[item.first + i]);

@@ -79,6 +79,7 @@ private:
 
     LayerStyleCache m_styles;
     ViewFrame m_frame;
+    AcGeVector3d m_light;
     bool m_darkInk;
     std::vector<Item> m_items;
     std::vector<ViewPoint> m_points;

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "host/gi/raster_image.h"
+
+// Pixels differ when any channel differs by more than the threshold; pictures match when no
+// more than maxDifferentPixels differ and their sizes agree.
+struct ImageTolerance {
+    int channelThreshold = 48;
+    int maxDifferentPixels = 60;
+};
+
+int countDifferentPixels(const RasterImage& a, const RasterImage& b, int channelThreshold);
+
+// Compares a rendered PNG with tests/gi/reference/<name>.png. On a mismatch the actual picture is
+// kept as <build>/gi-actual/<name>.png for inspection. With CADHOST_UPDATE_REFERENCES=1 in the
+// environment the reference is replaced instead.
+::testing::AssertionResult matchesReference(const std::string& actualPath, const std::string& name,
+                                            const ImageTolerance& tolerance = {});
