@@ -146,7 +146,15 @@ void ProjectedScene::circularArc(const GiTraits& traits, const AcGePoint3d& cent
     addPoint(c);
     addPoint(pu);
     addPoint(pv);
-    // Sampled bounds: close enough to fit the view.
+    if (std::abs(item.sweep) >= 2 * kPi) {
+        // A whole ellipse: its box is exact.
+        const double halfWidth = std::hypot(pu.x, pv.x), halfHeight = std::hypot(pu.y, pv.y);
+        grow({c.x - halfWidth, c.y - halfHeight});
+        grow({c.x + halfWidth, c.y + halfHeight});
+        m_items.push_back(item);
+        return;
+    }
+    // Sampled bounds of a part: close enough to fit the view.
     constexpr int kSamples = 32;
     for (int i = 0; i <= kSamples; ++i) {
         const double t = item.sweep * i / kSamples;

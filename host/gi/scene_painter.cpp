@@ -120,15 +120,20 @@ void paintText(cairo_t* cr, const ProjectedScene& scene, const Item& item, const
     cairo_restore(cr);
 }
 
-// The pending run of strokes sharing one colour and dash pattern.
+// The pending run of strokes sharing one colour and dash pattern. A run is kept short: cairo
+// strokes a path as one polygon, and a huge one with many crossings is slower than many small.
+constexpr int kLongestRun = 64;
+
 struct StrokeRun {
     bool open = false;
+    int length = 0;
     float red = 0, green = 0, blue = 0;
     const std::vector<double>* dashes = nullptr;
 
     bool matches(const Item& item) const
     {
-        return open && item.red == red && item.green == green && item.blue == blue && item.dashes == dashes;
+        return open && length < kLongestRun && item.red == red && item.green == green && item.blue == blue &&
+               item.dashes == dashes;
     }
     void flush(cairo_t* cr)
     {
@@ -139,6 +144,7 @@ struct StrokeRun {
     void start(cairo_t* cr, const Item& item, double pixelsPerUnit)
     {
         open = true;
+        length = 0;
         red = item.red;
         green = item.green;
         blue = item.blue;
@@ -191,6 +197,7 @@ void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& 
                 run.flush(cr);
                 run.start(cr, item, fit.scale());
             }
+            ++run.length;
             if (item.kind == ProjectedScene::ItemKind::kPolyline)
                 appendPolyline(cr, scene, item, fit);
             else
