@@ -1,6 +1,7 @@
 #include "host/db/object.h"
 
 #include <cwchar>
+#include <new>
 
 #include "host/db/database.h"
 #include "host/db/object_reactor.h"
@@ -9,6 +10,7 @@
 #include "host/filer/dwg_filer.h"
 #include "host/filer/dxf_filer.h"
 #include "host/rx/rx_dictionary.h"
+#include "host/ut/heap.h"
 #include "host/ut/strings.h"
 #include "host/ut/wide_format.h"
 
@@ -42,6 +44,15 @@ AccessViolationHandler cadhostSetAccessViolationHandler(AccessViolationHandler h
 }
 
 CADHOST_RX_DEFINE(AcDbObject, AcRxObject, nullptr, nullptr)
+
+void* AcDbObject::operator new(size_t size)
+{
+    if (void* p = acHeapAlloc(nullptr, size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void AcDbObject::operator delete(void* p) { acHeapFree(nullptr, p); }
 
 AcDbObject::AcDbObject()
 {

@@ -20,6 +20,12 @@ class AcDbObject : public AcGiDrawable {
 public:
     AcDbObject();
     ~AcDbObject() override;
+
+    // Database objects live on the host heap, so the host can free what a module allocated.
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
+    static void* operator new(size_t, void* place) { return place; }
+    static void operator delete(void*, void*) {}
     AcDbObject(const AcDbObject&) = delete;
     AcDbObject& operator=(const AcDbObject&) = delete;
 

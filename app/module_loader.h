@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Loads the pipe module through the host's dynamic linker, as a host does at start-up. The module
+// is looked for in CADHOST_MODULE_DIR, then beside the program and one folder up.
+bool loadPipeModule(std::string* error);
