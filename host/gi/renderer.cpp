@@ -5,10 +5,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <dlfcn.h>
+
 #include <cctype>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -80,6 +83,16 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
+// cairo and the font library keep caches for the life of the process, which leak checkers report
+// at exit; they are released then, once anything has been rendered.
+void releaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    using FontLibraryFini = void (*)();
+    if (auto fini = reinterpret_cast<FontLibraryFini>(dlsym(RTLD_DEFAULT, "FcFini")))
+        fini();
+}
+
 std::string cairoCause(cairo_status_t status)
 {
     // cairo reports a failed open or write without the system's reason; errno still has it.
@@ -104,6 +117,9 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
         return fail(Acad::eInvalidInput, outPath, "margin must leave room for the drawing", error);
     if (!options.view.isValid())
         return fail(Acad::eInvalidInput, outPath, "view direction has no length", error);
+
+    static const int releaseAtExit = std::atexit(releaseFontCaches);
+    (void)releaseAtExit;
 
     ProjectedScene scene(db, options.view, options.background);
     Acad::ErrorStatus es = cadhostRegen(db, {options.view}, scene);
