@@ -1,5 +1,5 @@
 #pragma once
-// A fresh prefix and a fresh working drawing for every settings test, with helpers that write
+// A fresh prefix and a fresh working drawing for every settings test, with functions that write
 // the user registry and the drawing's settings entry.
 
 #include <unistd.h>
