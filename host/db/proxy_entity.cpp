@@ -1,0 +1,67 @@
+#include "host/db/proxy_entity.h"
+
+#include "host/filer/memory_dwg_filer.h"
+
+CADHOST_RX_DEFINE(AcDbProxyEntity, AcDbEntity, L"ACAD_PROXY_ENTITY", []() -> AcRxObject* { return new AcDbProxyEntity; })
+
+bool AcDbProxyEntity::cadhostReadEntityPart(AcDbDatabase* db)
+{
+    if (m_proxy.format != AcDbProxyData::Format::kDwg)
+        return false;
+    // A trial read without a database first, so that data in another layout neither changes this
+    // entity nor leaves references to handles that exist nowhere.
+    {
+        AcDbEntity probe;
+        MemoryDwgFiler trial(AcDb::kFileFiler, nullptr, m_proxy.bytes.data(), m_proxy.bytes.size());
+        if (probe.AcDbEntity::dwgInFields(&trial) != Acad::eOk)
+            return false;
+    }
+    MemoryDwgFiler filer(AcDb::kFileFiler, db, m_proxy.bytes.data(), m_proxy.bytes.size());
+    return AcDbEntity::dwgInFields(&filer) == Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    if (filer->filerType() == AcDb::kFileFiler) {
+        std::vector<uint8_t> data = m_proxy.fileBytes();
+        filer->writeBytes(data.data(), data.size());
+        return filer->filerStatus();
+    }
+    Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    m_proxy.writeAll(filer);
+    filer->writeUInt32(static_cast<uint32_t>(m_graphics.size()));
+    filer->writeBytes(m_graphics.data(), m_graphics.size());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled(false, false);
+    if (filer->filerType() == AcDb::kFileFiler) {
+        auto* memory = dynamic_cast<MemoryDwgFiler*>(filer);
+        if (!memory)
+            return Acad::eNotApplicable;
+        std::vector<uint8_t> rest(memory->size() - memory->position());
+        memory->readBytes(rest.data(), rest.size());
+        if (!m_proxy.setFileBytes(m_proxy.format, rest.data(), rest.size()))
+            filer->setFilerStatus(Acad::eCorruptRecord);
+        return filer->filerStatus();
+    }
+    Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    m_proxy.readAll(filer);
+    uint32_t size = 0;
+    filer->readUInt32(&size);
+    auto* memory = dynamic_cast<MemoryDwgFiler*>(filer);
+    if (filer->filerStatus() != Acad::eOk || (memory && size > memory->size() - memory->position())) {
+        filer->setFilerStatus(Acad::eCorruptRecord);
+        return filer->filerStatus();
+    }
+    m_graphics.resize(size);
+    filer->readBytes(m_graphics.data(), size);
+    return filer->filerStatus();
+}

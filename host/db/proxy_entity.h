@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "host/db/entity.h"
+#include "host/db/proxy_object.h"
+
+// An entity of a class that is not loaded, or whose data its class could not read. Its entity
+// part (layer, colour, linetype) is read from the original data where that data allows, so the
+// entity shows on its layer; the original data stays the source of truth and is written back
+// unchanged. It may carry graphics stored by its class for readers without it.
+class AcDbProxyEntity : public AcDbEntity {
+    CADHOST_RX_DECLARE(AcDbProxyEntity)
+public:
+    AcDbProxyEntity() = default;
+
+    const wchar_t* originalClassName() const { return m_proxy.classRecord.className.c_str(); }
+    const wchar_t* originalDxfName() const { return m_proxy.classRecord.dxfName.c_str(); }
+    const wchar_t* applicationDescription() const { return m_proxy.classRecord.appName.c_str(); }
+    int proxyFlags() const { return static_cast<int>(m_proxy.classRecord.proxyFlags); }
+
+    // Stored graphics (opaque bytes), filed with the entity.
+    const std::vector<uint8_t>& graphicsData() const { return m_graphics; }
+    void cadhostSetGraphicsData(std::vector<uint8_t> bytes) { m_graphics = std::move(bytes); }
+
+    // Host use: filing and auditing.
+    const AcDbProxyData& proxyData() const { return m_proxy; }
+    AcDbProxyData& cadhostProxyData() { return m_proxy; }
+    // Reads the entity part from DWG-format data, ids resolved in db; false (and the part left
+    // at its defaults) when the data does not hold one the host can read.
+    bool cadhostReadEntityPart(AcDbDatabase* db);
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+private:
+    AcDbProxyData m_proxy;
+    std::vector<uint8_t> m_graphics;
+};

@@ -1,0 +1,576 @@
+#include "host/filer/drawing_file.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/dictionary.h"
+#include "host/db/layer_table.h"
+#include "host/db/linetype_table.h"
+#include "host/db/open_object.h"
+#include "host/db/proxy_entity.h"
+#include "host/db/proxy_object.h"
+#include "host/db/stub.h"
+#include "host/db/text_style_table.h"
+#include "host/filer/drawing_file_format.h"
+#include "host/filer/drawing_proxies.h"
+#include "host/filer/memory_dwg_filer.h"
+#include "host/filer/safe_file.h"
+#include "host/rx/rx_class.h"
+#include "host/ut/wide_format.h"
+
+using cadb::handleText;
+
+namespace {
+
+void setError(std::string* error, std::string text)
+{
+    if (error)
+        *error = std::move(text);
+}
+
+template <class T>
+void put(std::vector<uint8_t>& out, T value)
+{
+    size_t at = out.size();
+    out.resize(at + sizeof value);
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+void putCrc(std::vector<uint8_t>& out, size_t from)
+{
+    put(out, static_cast<uint32_t>(crc32(0L, out.data() + from, static_cast<uInt>(out.size() - from))));
+}
+
+std::string classText(const AcDbObject* object)
+{
+    const AcRxClass* cls = object->isA();
+    return cls ? cadhostToUtf8(cls->name()) : std::string("?");
+}
+
+// Makes an object readable for the length of a scope: saving must not depend on the caller
+// having closed everything, and an object open for write is readable already.
+class ReadAccess {
+public:
+    explicit ReadAccess(AcDbObject* object) : m_object(object)
+    {
+        if (!object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk)
+            m_opened = true;
+    }
+    ~ReadAccess()
+    {
+        if (m_opened)
+            m_object->close();
+    }
+    ReadAccess(const ReadAccess&) = delete;
+    ReadAccess& operator=(const ReadAccess&) = delete;
+
+private:
+    AcDbObject* m_object;
+    bool m_opened = false;
+};
+
+// The class table being built: one entry per class name, in first-use order.
+class ClassTable {
+public:
+    uint32_t indexOf(const AcDbObject* object)
+    {
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(object))
+            return indexOfRecord(proxy->classRecord);
+        const AcRxClass* cls = object->isA();
+        if (cls == m_lastClass)
+            return m_lastIndex;
+        auto it = m_byClass.find(cls);
+        uint32_t index;
+        if (it != m_byClass.end()) {
+            index = it->second;
+        } else {
+            AcDbProxyClassRecord record;
+            record.className = cls->name();
+            record.dxfName = cls->dxfName();
+            record.parentName = cls->myParent() ? cls->myParent()->name() : cls->parentName();
+            record.appName = cls->appName();
+            record.proxyFlags = static_cast<uint32_t>(cls->proxyFlags());
+            record.dwgVersion = cls->dwgVersion();
+            record.maintenanceVersion = cls->maintenanceVersion();
+            record.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
+            index = indexOfRecord(record);
+            m_byClass.emplace(cls, index);
+        }
+        m_lastClass = cls;
+        m_lastIndex = index;
+        return index;
+    }
+
+    const std::vector<AcDbProxyClassRecord>& entries() const { return m_entries; }
+
+private:
+    uint32_t indexOfRecord(const AcDbProxyClassRecord& record)
+    {
+        // A proxy's class and a loaded class of the same name share one entry. A record from
+        // DXF may know only the DXF name.
+        std::wstring key = record.className.empty() ? L"\x01" + record.dxfName : record.className;
+        auto [it, added] = m_byName.emplace(key, static_cast<uint32_t>(m_entries.size()));
+        if (added)
+            m_entries.push_back(record);
+        return it->second;
+    }
+
+    std::unordered_map<const AcRxClass*, uint32_t> m_byClass;
+    std::unordered_map<std::wstring, uint32_t> m_byName;
+    std::vector<AcDbProxyClassRecord> m_entries;
+    const AcRxClass* m_lastClass = nullptr;
+    uint32_t m_lastIndex = 0;
+};
+
+bool ownedByBlock(const AcDbObject* object, const AcRxClass* blockClass)
+{
+    AcDbStub* owner = object->ownerId().stub();
+    return owner && owner->object && owner->object->isKindOf(blockClass);
+}
+
+// The objects to save, in file order: every live object in the order the database holds them,
+// except that entities of a block come after the rest in the block's own order, so that reading
+// rebuilds each block's entity list exactly.
+std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
+{
+    const AcRxClass* entityClass = AcDbEntity::desc();
+    const AcRxClass* blockClass = AcDbBlockTableRecord::desc();
+    std::vector<AcDbObject*> order;
+    std::vector<AcDbBlockTableRecord*> blocks;
+    order.reserve(db->objectCount());
+    size_t blockEntities = 0;
+    db->forEachStub([&](const AcDbStub& s) {
+        if (!s.object || s.erased)
+            return;
+        if (s.object->isKindOf(blockClass))
+            blocks.push_back(static_cast<AcDbBlockTableRecord*>(s.object));
+        if (s.object->isKindOf(entityClass) && ownedByBlock(s.object, blockClass))
+            ++blockEntities;
+        else
+            order.push_back(s.object);
+    });
+    size_t listed = 0;
+    size_t before = order.size();
+    for (AcDbBlockTableRecord* block : blocks) {
+        AcDbObjectId blockId = block->objectId();
+        for (const AcDbObjectId& id : block->entityIds()) {
+            AcDbStub* s = id.stub();
+            if (s && s->object && !s->erased && s->object->ownerId() == blockId) {
+                order.push_back(s->object);
+                ++listed;
+            }
+        }
+    }
+    if (listed == blockEntities)
+        return order;
+    // The lists and the owners disagree (an entity listed twice, or owned but not listed):
+    // plain database order loses nothing.
+    order.resize(before);
+    order.clear();
+    db->forEachStub([&](const AcDbStub& s) {
+        if (s.object && !s.erased)
+            order.push_back(s.object);
+    });
+    return order;
+}
+
+void putText(MemoryDwgFiler& filer, const std::wstring& text) { filer.writeString(text.c_str()); }
+
+}  // namespace
+
+bool cadhostLooksLikeDrawingFile(const uint8_t* data, size_t size)
+{
+    return size >= sizeof cadb::kMagic && std::memcmp(data, cadb::kMagic, sizeof cadb::kMagic) == 0;
+}
+
+Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8_t>& out, std::string* error)
+{
+    out.clear();
+    if (!db) {
+        setError(error, "no drawing to save");
+        return Acad::eNoDatabase;
+    }
+    std::vector<AcDbObject*> objects = objectsInFileOrder(db);
+    ClassTable classes;
+    std::vector<uint32_t> classIndex(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        classIndex[i] = classes.indexOf(objects[i]);
+
+    // Header.
+    out.reserve(objects.size() * 256 + 4096);
+    out.insert(out.end(), std::begin(cadb::kMagic), std::end(cadb::kMagic));
+    put<uint32_t>(out, cadb::kFormatVersion);
+    put<uint32_t>(out, 68);
+    put<uint64_t>(out, db->handseed().value());
+    put<double>(out, db->userr1());
+    put<double>(out, db->userr2());
+    put<int16_t>(out, db->lunits());
+    put<int16_t>(out, db->luprec());
+    for (AcDbObjectId root : {db->blockTableId(), db->layerTableId(), db->linetypeTableId(), db->textStyleTableId(),
+                              db->namedObjectsDictionaryId()})
+        put<uint64_t>(out, root.handle().value());
+    putCrc(out, 0);
+
+    // Class table.
+    {
+        MemoryDwgFiler filer(AcDb::kFileFiler, db);
+        filer.writeUInt32(static_cast<uint32_t>(classes.entries().size()));
+        for (const AcDbProxyClassRecord& c : classes.entries()) {
+            putText(filer, c.className);
+            putText(filer, c.dxfName);
+            putText(filer, c.parentName);
+            putText(filer, c.appName);
+            filer.writeUInt32(c.proxyFlags);
+            filer.writeInt32(c.dwgVersion);
+            filer.writeInt32(c.maintenanceVersion);
+            filer.writeInt8(c.isEntity ? 1 : 0);
+        }
+        size_t from = out.size();
+        out.insert(out.end(), filer.bytes().begin(), filer.bytes().end());
+        putCrc(out, from);
+    }
+
+    // One record per object.
+    MemoryDwgFiler filer(AcDb::kFileFiler, db);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        AcDbObject* object = objects[i];
+        filer.clear();
+        Acad::ErrorStatus es;
+        {
+            ReadAccess access(object);
+            es = object->dwgOutFields(&filer);
+        }
+        if (es == Acad::eOk)
+            es = filer.filerStatus();
+        if (es != Acad::eOk) {
+            setError(error, "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) +
+                                "): writing its fields answered " + Acad::statusName(es));
+            out.clear();
+            return es;
+        }
+        const std::vector<uint8_t>& data = filer.bytes();
+        const AcDbProxyData* proxy = cadhostProxyDataOf(object);
+        const AcDbProxyEntity* proxyEntity = AcDbProxyEntity::cast(object);
+        uint8_t flags = 0;
+        if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
+            flags |= cadb::kFlagDxfData;
+        if (proxyEntity && !proxyEntity->graphicsData().empty())
+            flags |= cadb::kFlagGraphics;
+        if (data.size() > UINT32_MAX / 2) {
+            setError(error, "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) +
+                                "): its data are too large for a record");
+            out.clear();
+            return Acad::eOutOfMemory;
+        }
+        size_t from = out.size();
+        out.push_back(cadb::kRecordTag);
+        put<uint32_t>(out, classIndex[i]);
+        put<uint64_t>(out, object->getDbHandle().value());
+        put<uint64_t>(out, object->ownerId().handle().value());
+        out.push_back(flags);
+        put<uint32_t>(out, static_cast<uint32_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+        if (flags & cadb::kFlagGraphics) {
+            const std::vector<uint8_t>& graphics = proxyEntity->graphicsData();
+            put<uint32_t>(out, static_cast<uint32_t>(graphics.size()));
+            out.insert(out.end(), graphics.begin(), graphics.end());
+        }
+        putCrc(out, from);
+    }
+
+    size_t from = out.size();
+    out.push_back(cadb::kEndTag);
+    put<uint64_t>(out, objects.size());
+    putCrc(out, from);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    std::string cause;
+    Acad::ErrorStatus es = cadhostSaveDrawingToMemory(db, bytes, &cause);
+    if (es != Acad::eOk) {
+        setError(error, path + ": " + cause + "; nothing was written");
+        return es;
+    }
+    return cadhostReplaceFile(path, bytes, error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+namespace {
+
+struct LoadedClass {
+    AcRxClass* cls = nullptr;  // usable: loaded, with a pseudo-constructor
+    std::string why;           // why not, for proxies
+};
+
+class DrawingLoader {
+public:
+    DrawingLoader(const cadb::Layout& layout, const std::string& name) : m_layout(layout), m_name(name) {}
+
+    std::unique_ptr<AcDbDatabase> load(Acad::ErrorStatus* status, std::string* error)
+    {
+        auto db = std::make_unique<AcDbDatabase>(false, true);
+        m_db = db.get();
+        resolveClasses();
+        // Every object's stub in file order before any reference makes one: the database then
+        // holds objects in file order, and the next save writes them in the same order.
+        for (const cadb::RecordView& r : m_layout.records) {
+            AcDbObjectId id;
+            m_db->getAcDbObjectId(id, true, AcDbHandle(r.handle));
+        }
+        m_entities.reserve(m_layout.records.size());
+        for (const cadb::RecordView& r : m_layout.records)
+            if (!loadRecord(r))
+                return fail(status, error);
+        if (!rebuildBlocks() || !setRoots() || !checkTables())
+            return fail(status, error);
+        m_db->cadhostResolveStandardRecords();
+        if (m_db->modelSpaceId().isNull() || m_db->layerZero().isNull()) {
+            m_problem = m_db->modelSpaceId().isNull() ? "the drawing has no *Model_Space block"
+                                                      : "the drawing has no layer \"0\"";
+            return fail(status, error);
+        }
+        const cadb::HeaderVariables& h = m_layout.header;
+        m_db->setHandseed(AcDbHandle(h.handseed));
+        m_db->setUserr1(h.userr1);
+        m_db->setUserr2(h.userr2);
+        if (m_db->setLunits(h.lunits) != Acad::eOk || m_db->setLuprec(h.luprec) != Acad::eOk) {
+            m_problem = "header: LUNITS " + std::to_string(h.lunits) + " or LUPREC " + std::to_string(h.luprec) +
+                        " is out of range";
+            return fail(status, error);
+        }
+        m_db->setModified(false);
+        m_db->setFileName(cadhostFromUtf8(m_name));
+        if (status)
+            *status = Acad::eOk;
+        return db;
+    }
+
+private:
+    std::unique_ptr<AcDbDatabase> fail(Acad::ErrorStatus* status, std::string* error)
+    {
+        if (status)
+            *status = Acad::eCorruptRecord;
+        setError(error, m_name + ": " + m_problem);
+        return nullptr;
+    }
+
+    void resolveClasses()
+    {
+        m_classes.resize(m_layout.classes.size());
+        for (size_t i = 0; i < m_layout.classes.size(); ++i) {
+            const AcDbProxyClassRecord& record = m_layout.classes[i];
+            AcRxClass* cls = record.className.empty() ? nullptr : acrxFindAcRxClass(record.className.c_str());
+            if (!cls)
+                m_classes[i].why = "class " + cadhostToUtf8(record.className.empty() ? record.dxfName : record.className) +
+                                   " is not loaded";
+            else if (!cls->pseudoConstructor())
+                m_classes[i].why = "class " + cadhostToUtf8(record.className) + " cannot make objects";
+            else if (cls == AcDbProxyEntity::desc() || cls == AcDbProxyObject::desc())
+                m_classes[i].why = "the record names a proxy class";
+            else
+                m_classes[i].cls = cls;
+        }
+    }
+
+    std::string recordText(const cadb::RecordView& r) const
+    {
+        return "record " + std::to_string(r.number) + " (handle " + handleText(r.handle) + "): ";
+    }
+
+    // The object of a class that is loaded, read by its own dwgInFields; null with the reason
+    // when that cannot be done.
+    AcDbObject* readObject(const cadb::RecordView& r, AcRxClass* cls, std::string& why)
+    {
+        AcRxObject* made = cls->create();
+        AcDbObject* object = AcDbObject::cast(made);
+        if (!object) {
+            delete made;
+            why = "class " + cadhostToUtf8(cls->name()) + " does not make database objects";
+            return nullptr;
+        }
+        MemoryDwgFiler filer(AcDb::kFileFiler, m_db, r.data, r.size);
+        Acad::ErrorStatus es = object->dwgInFields(&filer);
+        if (es == Acad::eOk)
+            es = filer.filerStatus();
+        if (es != Acad::eOk)
+            why = std::string("its class answered ") + Acad::statusName(es) + " reading it";
+        else if (!filer.atEnd())
+            why = "its class read " + std::to_string(filer.position()) + " of its " + std::to_string(r.size) + " bytes";
+        if (!why.empty()) {
+            delete object;
+            return nullptr;
+        }
+        return object;
+    }
+
+    bool loadRecord(const cadb::RecordView& r)
+    {
+        const AcDbProxyClassRecord& record = m_layout.classes[r.classIndex];
+        const LoadedClass& loaded = m_classes[r.classIndex];
+        const bool dxfData = r.flags & cadb::kFlagDxfData;
+        std::string why;
+        AcDbObject* object = nullptr;
+        if (dxfData)
+            object = cadhostReviveDxfProxy(m_db, record, r.data, r.size, why);
+        else if (loaded.cls)
+            object = readObject(r, loaded.cls, why);
+        else
+            why = loaded.why;
+        bool proxy = object == nullptr;
+        if (proxy) {
+            object = cadhostMakeProxy(record, dxfData ? AcDbProxyData::Format::kDxf : AcDbProxyData::Format::kDwg,
+                                      r.data, r.size, why);
+            if (!object) {
+                m_problem = recordText(r) + "its DXF data are damaged";
+                return false;
+            }
+            if (r.graphics)
+                if (auto* entity = AcDbProxyEntity::cast(object))
+                    entity->cadhostSetGraphicsData(std::vector<uint8_t>(r.graphics, r.graphics + r.graphicsSize));
+        }
+        AcDbObjectId owner;
+        if (r.owner)
+            m_db->getAcDbObjectId(owner, true, AcDbHandle(r.owner));
+        AcDbObjectId id;
+        Acad::ErrorStatus es = m_db->addAcDbObjectWithHandle(id, object, AcDbHandle(r.handle), owner);
+        if (es != Acad::eOk) {
+            delete object;
+            m_problem = recordText(r) + (es == Acad::eHandleInUse ? std::string("a second object with this handle")
+                                                                  : std::string("cannot be added: ") + Acad::statusName(es));
+            return false;
+        }
+        if (proxy)
+            cadhostReadProxyParts(object, m_db);
+        object->close();
+        if (record.isEntity || object->isKindOf(AcDbEntity::desc()))
+            m_entities.push_back(id);
+        return true;
+    }
+
+    // Block entity lists come back from the entities' owners, in file order.
+    bool rebuildBlocks()
+    {
+        const AcRxClass* blockClass = AcDbBlockTableRecord::desc();
+        const AcRxClass* entityClass = AcDbEntity::desc();
+        AcDbStub* lastOwner = nullptr;
+        AcDbBlockTableRecord* lastBlock = nullptr;
+        for (AcDbObjectId id : m_entities) {
+            AcDbObject* entity = id.stub()->object;
+            if (!entity->isKindOf(entityClass))
+                continue;
+            AcDbStub* owner = entity->ownerId().stub();
+            if (owner != lastOwner) {
+                lastOwner = owner;
+                lastBlock = owner && owner->object && owner->object->isKindOf(blockClass)
+                                ? static_cast<AcDbBlockTableRecord*>(owner->object)
+                                : nullptr;
+            }
+            if (lastBlock)
+                lastBlock->cadhostAddEntityId(id);
+        }
+        return true;
+    }
+
+    template <class T>
+    bool root(uint64_t handle, const char* what, AcDbObjectId& id)
+    {
+        id = AcDbObjectId();
+        if (handle == 0 || m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk || !id.isValid()) {
+            m_problem = std::string("header: the ") + what + " (handle " + handleText(handle) + ") is not in the file";
+            return false;
+        }
+        if (!id.stub()->object->isKindOf(T::desc())) {
+            m_problem = std::string("header: the ") + what + " (handle " + handleText(handle) + ") is a " +
+                        classText(id.stub()->object);
+            return false;
+        }
+        return true;
+    }
+
+    bool setRoots()
+    {
+        const cadb::HeaderVariables& h = m_layout.header;
+        AcDbObjectId blocks, layers, linetypes, styles, named;
+        if (!root<AcDbBlockTable>(h.blockTable, "block table", blocks) ||
+            !root<AcDbLayerTable>(h.layerTable, "layer table", layers) ||
+            !root<AcDbLinetypeTable>(h.linetypeTable, "linetype table", linetypes) ||
+            !root<AcDbTextStyleTable>(h.textStyleTable, "text style table", styles) ||
+            !root<AcDbDictionary>(h.namedObjects, "named-object dictionary", named))
+            return false;
+        m_db->cadhostSetRoots(blocks, layers, linetypes, styles, named);
+        return true;
+    }
+
+    // A table may list only records of its own kind: the host looks records up by name and
+    // reads them as such.
+    template <class Table, class Record>
+    bool checkTable(AcDbObjectId tableId, const char* what)
+    {
+        auto* table = static_cast<Table*>(tableId.stub()->object);
+        for (const AcDbObjectId& id : table->recordIds()) {
+            if (!id.isValid())
+                continue;  // a dangling entry: the auditor reports it, look-ups skip it
+            if (!id.stub()->object->isKindOf(Record::desc())) {
+                m_problem = std::string("the ") + what + " lists handle " + handleText(id.handle().value()) +
+                            ", which is a " + classText(id.stub()->object) + ", not one of its records";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool checkTables()
+    {
+        return checkTable<AcDbBlockTable, AcDbBlockTableRecord>(m_db->blockTableId(), "block table") &&
+               checkTable<AcDbLayerTable, AcDbLayerTableRecord>(m_db->layerTableId(), "layer table") &&
+               checkTable<AcDbLinetypeTable, AcDbLinetypeTableRecord>(m_db->linetypeTableId(), "linetype table") &&
+               checkTable<AcDbTextStyleTable, AcDbTextStyleTableRecord>(m_db->textStyleTableId(), "text style table");
+    }
+
+    const cadb::Layout& m_layout;
+    std::string m_name;
+    AcDbDatabase* m_db = nullptr;
+    std::vector<LoadedClass> m_classes;
+    std::vector<AcDbObjectId> m_entities;
+    std::string m_problem;
+};
+
+}  // namespace
+
+std::unique_ptr<AcDbDatabase> cadhostOpenDrawingFromMemory(const uint8_t* data, size_t size, const std::string& name,
+                                                           Acad::ErrorStatus* status, std::string* error,
+                                                           const DrawingReadOptions& options)
+{
+    cadb::Layout layout;
+    cadb::Damage damage;
+    Acad::ErrorStatus es = cadb::scan(data, size, layout, &damage, nullptr, options.checkCrc);
+    if (es != Acad::eOk) {
+        if (status)
+            *status = es;
+        setError(error, name + ": " + damage.text());
+        return nullptr;
+    }
+    DrawingLoader loader(layout, name);
+    return loader.load(status, error);
+}
+
+std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(const std::string& path, Acad::ErrorStatus* status, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    Acad::ErrorStatus es = cadhostReadWholeFile(path, bytes, error);
+    if (es != Acad::eOk) {
+        if (status)
+            *status = es;
+        return nullptr;
+    }
+    return cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), path, status, error);
+}

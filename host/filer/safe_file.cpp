@@ -1,0 +1,197 @@
+#include "host/filer/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::atomic<size_t> g_failAfter{SIZE_MAX};
+
+void setError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes everything or fails; the test seam cuts the write where it was asked to.
+bool writeAll(int fd, const uint8_t* data, size_t size, size_t& written)
+{
+    size_t limit = g_failAfter.load();
+    while (written < size) {
+        size_t chunk = std::min<size_t>(size - written, 1 << 20);
+        if (limit != SIZE_MAX && written + chunk > limit) {
+            chunk = limit > written ? limit - written : 0;
+            if (chunk == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        ssize_t n = ::write(fd, data + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The backup is a second name for the old file (a hard link), so the drawing's own name is
+// never without a complete file; where links are not possible the old file is copied.
+bool keepBackup(const std::string& path, std::string& cause)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || (cause = std::strerror(errno), false);
+    std::string backup = path + ".bak";
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+        cause = "cannot remove the old backup " + backup + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::link(path.c_str(), backup.c_str()) == 0)
+        return true;
+    // Copy through a temporary file so that a half-made backup never takes the backup's name.
+    std::vector<uint8_t> old;
+    if (cadhostReadWholeFile(path, old, &cause) != Acad::eOk)
+        return false;
+    std::string temp = backup + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    if (fd < 0) {
+        cause = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t written = 0;
+    bool ok = true;
+    while (ok && written < old.size()) {
+        ssize_t n = ::write(fd, old.data() + written, old.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n >= 0;
+        if (ok)
+            written += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), backup.c_str()) == 0;
+    if (!ok) {
+        cause = "cannot write the backup " + backup + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+}  // namespace
+
+void cadhostSetReplaceFileFailureAfter(size_t bytes) { g_failAfter.store(bytes); }
+
+Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size, std::string* error,
+                                     bool sync)
+{
+    if (path.empty()) {
+        setError(error, "no file name given");
+        return Acad::eInvalidInput;
+    }
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        setError(error, path + ": cannot create a temporary file beside it: " + std::strerror(errno));
+        return Acad::eFileAccessError;
+    }
+    auto fail = [&](const std::string& step) {
+        std::string cause = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        setError(error, path + ": " + step + ": " + cause + "; the previous file is unchanged");
+        return Acad::eFileAccessError;
+    };
+    // mkstemp makes the file private; a drawing gets the ordinary permissions of a new file, or
+    // those of the file it replaces.
+    struct stat old {};
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+    size_t written = 0;
+    if (!writeAll(fd, data, size, written))
+        return fail("writing the temporary file failed after " + std::to_string(written) + " of " +
+                    std::to_string(size) + " bytes");
+    if (sync && ::fsync(fd) != 0)
+        return fail("flushing the temporary file to disk failed");
+    if (::close(fd) != 0) {
+        fd = -1;
+        return fail("closing the temporary file failed");
+    }
+    fd = -1;
+    std::string cause;
+    if (!keepBackup(path, cause)) {
+        ::unlink(temp.c_str());
+        setError(error, path + ": keeping the previous file as a backup failed: " + cause + "; the previous file is unchanged");
+        return Acad::eFileAccessError;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("renaming the temporary file into place failed");
+    if (sync) {
+        // The rename itself reaches the disk once the folder is synced.
+        int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string* error)
+{
+    data.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bool missing = errno == ENOENT;
+        setError(error, path + ": cannot open: " + std::strerror(errno));
+        return missing ? Acad::eFileNotFound : Acad::eFileAccessError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        setError(error, path + ": is a folder, not a file");
+        return Acad::eFileAccessError;
+    }
+    if (st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setError(error, path + ": cannot read: " + std::strerror(errno));
+            ::close(fd);
+            data.clear();
+            return Acad::eFileAccessError;
+        }
+        if (n == 0)
+            break;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return Acad::eOk;
+}

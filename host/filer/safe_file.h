@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/rx/error_status.h"
+
+// Replaces a file so that its name always holds either the old or the new complete content:
+// the bytes go to a temporary file in the same folder, which is flushed and synced, the old
+// file is kept as "<path>.bak", and the temporary file is renamed over the old one. On any
+// failure the old file is left whole, the temporary file is removed, and the error names the
+// step and the cause. Without sync the flush to disk is skipped (benchmarks).
+Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size,
+                                     std::string* error = nullptr, bool sync = true);
+inline Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const std::vector<uint8_t>& data,
+                                            std::string* error = nullptr, bool sync = true)
+{
+    return cadhostReplaceFile(path, data.data(), data.size(), error, sync);
+}
+inline Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const std::string& data,
+                                            std::string* error = nullptr, bool sync = true)
+{
+    return cadhostReplaceFile(path, reinterpret_cast<const uint8_t*>(data.data()), data.size(), error, sync);
+}
+
+// Test seam: every later write of the temporary file fails once this many bytes are written,
+// as a full disk or a crash half-way through would (SIZE_MAX, the default, turns it off).
+void cadhostSetReplaceFileFailureAfter(size_t bytes);
+
+// The whole content of a file; eFileNotFound or eFileAccessError with a one-line message.
+Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string* error);

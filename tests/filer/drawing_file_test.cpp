@@ -1,0 +1,305 @@
+#include <cstring>
+#include <filesystem>
+
+#include "filer_fixture.h"
+#include "host/db/block_table.h"
+#include "host/db/layer_table.h"
+#include "host/db/open_object.h"
+#include "host/db/proxy_entity.h"
+#include "host/db/stub.h"
+#include "host/filer/drawing_file.h"
+#include "host/filer/drawing_file_format.h"
+#include "host/filer/safe_file.h"
+#include "host/ut/strings.h"
+
+namespace {
+class DrawingFileTest : public FilerTest {};
+
+std::unique_ptr<AcDbDatabase> openOk(const std::string& path)
+{
+    Acad::ErrorStatus es = Acad::eNotImplemented;
+    std::string error;
+    auto db = cadhostOpenDrawing(path, &es, &error);
+    EXPECT_EQ(es, Acad::eOk) << error;
+    EXPECT_TRUE(db) << error;
+    return db;
+}
+
+std::string openError(const std::vector<uint8_t>& bytes, Acad::ErrorStatus* status = nullptr)
+{
+    Acad::ErrorStatus es = Acad::eOk;
+    std::string error;
+    auto db = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "test.cadb", &es, &error);
+    EXPECT_FALSE(db) << "a damaged file was loaded";
+    EXPECT_NE(es, Acad::eOk);
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "the message is one line: " << error;
+    if (status)
+        *status = es;
+    return error;
+}
+
+AcDbObject* objectOf(AcDbDatabase* db, AcDbHandle handle)
+{
+    AcDbObjectId id;
+    if (db->getAcDbObjectId(id, false, handle) != Acad::eOk)
+        return nullptr;
+    return id.stub()->object;
+}
+
+// The first record whose class is FilerTestEntity: its number and where its data start.
+cadb::RecordView firstRecordOf(const std::vector<uint8_t>& bytes, const wchar_t* className)
+{
+    cadb::Layout layout;
+    cadb::Damage damage;
+    EXPECT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk) << damage.text();
+    for (const cadb::RecordView& r : layout.records)
+        if (layout.classes[r.classIndex].className == className)
+            return r;
+    ADD_FAILURE() << "no record of that class";
+    return {};
+}
+}  // namespace
+
+TEST_F(DrawingFileTest, ADrawingComesBackFieldByField)
+{
+    auto db = makeSampleDrawing();
+    std::string file = path("sample.cadb");
+    std::string error;
+    ASSERT_EQ(cadhostSaveDrawing(db.get(), file, &error), Acad::eOk) << error;
+    auto back = openOk(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(compareDrawings(db.get(), back.get()), "");
+    EXPECT_FALSE(back->isModified());
+
+    // Readable through the ordinary interfaces, not only byte-equal.
+    auto entities = modelSpaceEntities(back.get());
+    ASSERT_EQ(entities.size(), 3u);
+    ScopedOpen<FilerTestEntity> second(entities[1], AcDb::kForRead);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->diameter, 0.1 + 0.2);
+    EXPECT_EQ(second->label, L"branch");
+    EXPECT_EQ(second->link, entities[0]);
+    EXPECT_EQ(second->visibility(), AcDb::kInvisible);
+    wchar_t* layer = second->layer();
+    EXPECT_STREQ(layer, L"Hidden \u00e4\u00f6");
+    acutDelBuffer(layer);
+    resbuf* xdata = second->xData(L"CADHOST_TEST");
+    ASSERT_NE(xdata, nullptr);
+    EXPECT_STREQ(xdata->rbnext->resval.rstring, L"riser \u2192 top");
+    acutRelRb(xdata);
+    EXPECT_EQ(back->userr2(), -0.125);
+    EXPECT_EQ(back->lunits(), 4);
+}
+
+TEST_F(DrawingFileTest, SavingTwiceGivesTheSameBytes)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> first, second;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), first), Acad::eOk);
+    auto back = cadhostOpenDrawingFromMemory(first.data(), first.size(), "x", nullptr, nullptr);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(cadhostSaveDrawingToMemory(back.get(), second), Acad::eOk);
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(DrawingFileTest, ErasedObjectsStayOut)
+{
+    auto db = makeSampleDrawing();
+    size_t live = 0;
+    db->forEachStub([&](const AcDbStub& s) { live += s.object && !s.erased; });
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::Layout layout;
+    cadb::Damage damage;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk);
+    EXPECT_EQ(layout.records.size(), live);
+}
+
+TEST_F(DrawingFileTest, AFlippedByteNamesTheDamagedRecord)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::RecordView r = firstRecordOf(bytes, L"FilerTestEntity");
+    size_t at = static_cast<size_t>(r.data - bytes.data()) + r.size / 2;
+    bytes[at] ^= 0x10;
+    Acad::ErrorStatus es;
+    std::string error = openError(bytes, &es);
+    EXPECT_EQ(es, Acad::eCorruptRecord);
+    std::string expected = "test.cadb: record " + std::to_string(r.number) + " (handle " + cadb::handleText(r.handle) +
+                           "): CRC-32 mismatch";
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
+    EXPECT_NE(error.find("the record is damaged"), std::string::npos) << error;
+}
+
+TEST_F(DrawingFileTest, EveryDamagedByteIsCaught)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[i] ^= 0x01;
+        std::string error = openError(damaged);
+        ASSERT_FALSE(error.empty()) << "byte " << i;
+    }
+}
+
+TEST_F(DrawingFileTest, ATruncatedFileIsRefusedAtEveryLength)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        std::string error = openError(cut);
+        ASSERT_NE(error.find(length < 8 ? "not a drawing file" : "truncated"), std::string::npos)
+            << "at " << length << ": " << error;
+    }
+    std::vector<uint8_t> longer = bytes;
+    longer.push_back(0);
+    EXPECT_NE(openError(longer).find("follow the end marker"), std::string::npos);
+}
+
+TEST_F(DrawingFileTest, MissingAndForeignFilesGiveOneLine)
+{
+    Acad::ErrorStatus es;
+    std::string error;
+    EXPECT_FALSE(cadhostOpenDrawing(path("none.cadb"), &es, &error));
+    EXPECT_EQ(es, Acad::eFileNotFound);
+    EXPECT_NE(error.find("none.cadb"), std::string::npos);
+    std::vector<uint8_t> text = {'0', '\n', 'S', 'E', 'C', 'T', 'I', 'O', 'N', '\n'};
+    EXPECT_NE(openError(text).find("not a drawing file"), std::string::npos);
+}
+
+TEST_F(DrawingFileTest, ASaveThatDiesHalfWayLeavesTheOldFileWhole)
+{
+    std::string file = path("plan.cadb");
+    auto db = makeSampleDrawing();
+    ASSERT_EQ(cadhostSaveDrawing(db.get(), file), Acad::eOk);
+    std::vector<uint8_t> old = readFile(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak")) << "a first save has nothing to keep";
+
+    db->setUserr1(99.0);
+    std::vector<uint8_t> changed;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), changed), Acad::eOk);
+    cadhostSetReplaceFileFailureAfter(changed.size() / 2);
+    std::string error;
+    Acad::ErrorStatus es = cadhostSaveDrawing(db.get(), file, &error);
+    cadhostSetReplaceFileFailureAfter(SIZE_MAX);
+    EXPECT_EQ(es, Acad::eFileAccessError);
+    EXPECT_NE(error.find("plan.cadb"), std::string::npos) << error;
+    EXPECT_NE(error.find("unchanged"), std::string::npos) << error;
+    EXPECT_EQ(readFile(file), old) << "the old drawing is whole";
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
+
+    // A save that completes keeps the previous drawing as the backup.
+    ASSERT_EQ(cadhostSaveDrawing(db.get(), file), Acad::eOk);
+    EXPECT_EQ(readFile(file + ".bak"), old);
+    EXPECT_EQ(readFile(file), changed);
+    auto back = openOk(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->userr1(), 99.0);
+}
+
+TEST_F(DrawingFileTest, AFailedSaveIntoAMissingFolderReportsIt)
+{
+    auto db = makeSampleDrawing();
+    std::string error;
+    EXPECT_EQ(cadhostSaveDrawing(db.get(), path("no/such/folder/x.cadb"), &error), Acad::eFileAccessError);
+    EXPECT_NE(error.find("x.cadb"), std::string::npos) << error;
+}
+
+TEST_F(DrawingFileTest, AnUnloadedClassComesBackAsAProxyAndIsWrittenBackByteForByte)
+{
+    GhostEntity::load();
+    std::vector<uint8_t> original;
+    AcDbHandle ghostHandle;
+    {
+        auto db = makeSampleDrawing();
+        ghostHandle = modelSpaceEntities(db.get()).back().handle();
+        ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), original), Acad::eOk);
+    }
+    GhostEntity::unload();
+
+    auto db = cadhostOpenDrawingFromMemory(original.data(), original.size(), "ghost.cadb", nullptr, nullptr);
+    ASSERT_TRUE(db);
+    auto* proxy = AcDbProxyEntity::cast(objectOf(db.get(), ghostHandle));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_STREQ(proxy->originalClassName(), L"GhostEntity");
+    EXPECT_STREQ(proxy->originalDxfName(), L"CADHOST_GHOST");
+    EXPECT_STREQ(proxy->applicationDescription(), L"GhostApplication");
+    EXPECT_EQ(proxy->proxyFlags(), 0x3FF);
+    EXPECT_NE(proxy->proxyData().reason.find("not loaded"), std::string::npos);
+    {
+        ScopedOpen<AcDbEntity> e(proxy->objectId(), AcDb::kForRead);
+        wchar_t* layer = e->layer();
+        EXPECT_STREQ(layer, L"SPRINKLER-PIPE") << "the entity part of a proxy is readable";
+        acutDelBuffer(layer);
+        EXPECT_EQ(e->colorIndex(), 5);
+    }
+    EXPECT_EQ(modelSpaceEntities(db.get()).back(), proxy->objectId()) << "a proxy keeps its place";
+
+    std::vector<uint8_t> again;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), again), Acad::eOk);
+    EXPECT_EQ(again, original) << "the proxy's class and data go back unchanged";
+
+    // With the class loaded again the object is itself once more.
+    GhostEntity::load();
+    auto revived = cadhostOpenDrawingFromMemory(again.data(), again.size(), "ghost.cadb", nullptr, nullptr);
+    ASSERT_TRUE(revived);
+    AcDbObject* object = objectOf(revived.get(), ghostHandle);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->isA(), GhostEntity::s_class);
+    EXPECT_EQ(static_cast<GhostEntity*>(object)->note, L"from another module");
+    revived.reset();
+    GhostEntity::unload();
+}
+
+TEST_F(DrawingFileTest, ARecordNewerThanItsClassBecomesAProxy)
+{
+    std::vector<uint8_t> original;
+    AcDbHandle handle;
+    {
+        auto db = makeSampleDrawing();
+        handle = modelSpaceEntities(db.get()).front().handle();
+        ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), original), Acad::eOk);
+    }
+    FilerTestEntity::s_readableVersion = 1;  // this build knows only version 1 records
+    Acad::ErrorStatus es;
+    std::string error;
+    auto db = cadhostOpenDrawingFromMemory(original.data(), original.size(), "new.cadb", &es, &error);
+    FilerTestEntity::s_readableVersion = FilerTestEntity::kVersion;
+    ASSERT_TRUE(db) << error;
+    auto* proxy = AcDbProxyEntity::cast(objectOf(db.get(), handle));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_STREQ(proxy->originalClassName(), L"FilerTestEntity");
+    EXPECT_NE(proxy->proxyData().reason.find("eMakeMeProxy"), std::string::npos) << proxy->proxyData().reason;
+    std::vector<uint8_t> again;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), again), Acad::eOk);
+    EXPECT_EQ(again, original);
+}
+
+TEST_F(DrawingFileTest, ADamagedRecordThatStillPassesItsCrcIsRefusedOrKept)
+{
+    // With CRC checks off (the fuzzing seam), damage inside records must still never crash:
+    // each single-byte change either loads or gives one line.
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    DrawingReadOptions noCrc;
+    noCrc.checkCrc = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(bytes[i] ^ 0x80)}) {
+            std::vector<uint8_t> damaged = bytes;
+            damaged[i] = value;
+            Acad::ErrorStatus es;
+            std::string error;
+            auto loaded = cadhostOpenDrawingFromMemory(damaged.data(), damaged.size(), "x", &es, &error, noCrc);
+            if (!loaded) {
+                ASSERT_FALSE(error.empty()) << "byte " << i;
+            }
+        }
+    }
+}
