@@ -1,7 +1,7 @@
 #pragma once
 #include "host/gi/entity_traits.h"
 #include "host/gi/sink_geometry.h"
-#include "host/gi/view_spec.h"
+#include "host/gi/view.h"
 #include "host/gi/world_draw.h"
 
 // The drawing a draw belongs to.

@@ -5,7 +5,7 @@
 #include "host/gi/layer_styles.h"
 #include "host/gi/palette.h"
 #include "host/gi/sink.h"
-#include "host/gi/view_spec.h"
+#include "host/gi/view.h"
 
 // A point or a vector on the view plane, in drawing units: x to the right, y up.
 struct ViewPoint {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "host/gi/sink.h"
-#include "host/gi/view_spec.h"
+#include "host/gi/view.h"
 #include "host/rx/error_status.h"
 
 class AcDbDatabase;

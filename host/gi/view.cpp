@@ -1,4 +1,4 @@
-#include "host/gi/view_spec.h"
+#include "host/gi/view.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -43,7 +43,7 @@ protected:
     }
 };
 
-// A fresh drawing made the working one, with helpers for layers, linetypes and entities.
+// A fresh drawing made the working one, with ways to add layers, linetypes and entities.
 class GiTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,7 +1,7 @@
 #include "gi_fixture.h"
 #include "host/gi/layer_styles.h"
 #include "host/gi/palette.h"
-#include "host/gi/view_spec.h"
+#include "host/gi/view.h"
 
 using PaletteTest = GiTest;
 
