@@ -6,6 +6,9 @@
 class AcDbDwgFiler;
 class AcDbDxfFiler;
 class AcGiCommonDraw;
+class AcGiWorldDraw;
+class AcGiViewportDraw;
+class AcGiDrawableTraits;
 class PipeTransientObjReactor;
 
 // A straight pipe segment of a fire-sprinkler layout: its geometry, label texts and anchors, and
@@ -218,6 +221,10 @@ public:
     // Label anchors at their default places beside the midpoint.
     void setDefaultTextPos();
 
+    // Drawing: every draw callback comes here with its mode.
+    void commonDraw(AcGiCommonDraw* draw, drawModeE mode);
+    void saveAs(AcGiWorldDraw* wd, AcDb::SaveType saveType) override;
+
     // Erases the pipe alone, leaving its companions, and closes it.
     Acad::ErrorStatus erasePipeNotGroundLine();
 
@@ -249,6 +256,21 @@ public:
 
 protected:
     Acad::ErrorStatus subGetClassID(CLSID* pClsid) const override;
+    uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
+    void subList() const override;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    bool subWorldDraw(AcGiWorldDraw* wd) override;
+    void subViewportDraw(AcGiViewportDraw* vd) override;
 
 private:
     friend class PipeFieldAccess;
