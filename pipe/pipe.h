@@ -275,6 +275,7 @@ protected:
 private:
     friend class PipeFieldAccess;
     Acad::ErrorStatus replaceText(wchar_t* PipeRecord::*field, const wchar_t* text);
+    Acad::ErrorStatus moveEnd(AcGePoint3d PipeRecord::*end, const AcGePoint3d& p);
     double indexedCoordinate(const AcGePoint3d& p, short index) const;
 
     PipeRecord m;

@@ -60,21 +60,14 @@ Acad::ErrorStatus ziruzUvod::set(AcGePoint3d start, AcGePoint3d end, double diam
     return layerStatus;
 }
 
-Acad::ErrorStatus ziruzUvod::setStartPoint(AcGePoint3d p)
-{
-    assertWriteEnabled();
-    m.StartPoint = p;
-    m.MidPoint = midpointOf(m.StartPoint, m.EndPoint);
-    if (m.Override == kLengthFromGeometry)
-        setLength(m.StartPoint.distanceTo(m.EndPoint));
-    setStrLength(nullptr);
-    return Acad::eOk;
-}
+Acad::ErrorStatus ziruzUvod::setStartPoint(AcGePoint3d p) { return moveEnd(&PipeRecord::StartPoint, p); }
+Acad::ErrorStatus ziruzUvod::setEndPoint(AcGePoint3d p) { return moveEnd(&PipeRecord::EndPoint, p); }
 
-Acad::ErrorStatus ziruzUvod::setEndPoint(AcGePoint3d p)
+// One end moves: the midpoint follows, and the length too unless the user overrode it.
+Acad::ErrorStatus ziruzUvod::moveEnd(AcGePoint3d PipeRecord::*end, const AcGePoint3d& p)
 {
     assertWriteEnabled();
-    m.EndPoint = p;
+    m.*end = p;
     m.MidPoint = midpointOf(m.StartPoint, m.EndPoint);
     if (m.Override == kLengthFromGeometry)
         setLength(m.StartPoint.distanceTo(m.EndPoint));
