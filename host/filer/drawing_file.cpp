@@ -330,7 +330,8 @@ public:
         for (const cadb::RecordView& r : m_layout.records)
             if (!loadRecord(r))
                 return fail(status, error);
-        if (!rebuildBlocks() || !setRoots() || !checkTables())
+        cadhostRebuildBlockLists(m_entities);
+        if (!setRoots() || !checkTables())
             return fail(status, error);
         m_db->cadhostResolveStandardRecords();
         if (m_db->modelSpaceId().isNull() || m_db->layerZero().isNull()) {
@@ -386,32 +387,6 @@ private:
         return "record " + std::to_string(r.number) + " (handle " + handleText(r.handle) + "): ";
     }
 
-    // The object of a class that is loaded, read by its own dwgInFields; null with the reason
-    // when that cannot be done.
-    AcDbObject* readObject(const cadb::RecordView& r, AcRxClass* cls, std::string& why)
-    {
-        AcRxObject* made = cls->create();
-        AcDbObject* object = AcDbObject::cast(made);
-        if (!object) {
-            delete made;
-            why = "class " + cadhostToUtf8(cls->name()) + " does not make database objects";
-            return nullptr;
-        }
-        MemoryDwgFiler filer(AcDb::kFileFiler, m_db, r.data, r.size);
-        Acad::ErrorStatus es = object->dwgInFields(&filer);
-        if (es == Acad::eOk)
-            es = filer.filerStatus();
-        if (es != Acad::eOk)
-            why = std::string("its class answered ") + Acad::statusName(es) + " reading it";
-        else if (!filer.atEnd())
-            why = "its class read " + std::to_string(filer.position()) + " of its " + std::to_string(r.size) + " bytes";
-        if (!why.empty()) {
-            delete object;
-            return nullptr;
-        }
-        return object;
-    }
-
     bool loadRecord(const cadb::RecordView& r)
     {
         const AcDbProxyClassRecord& record = m_layout.classes[r.classIndex];
@@ -422,7 +397,7 @@ private:
         if (dxfData)
             object = cadhostReviveDxfProxy(m_db, record, r.data, r.size, why);
         else if (loaded.cls)
-            object = readObject(r, loaded.cls, why);
+            object = cadhostReadDwgObject(m_db, loaded.cls, r.data, r.size, why);
         else
             why = loaded.why;
         bool proxy = object == nullptr;
@@ -453,30 +428,6 @@ private:
         object->close();
         if (record.isEntity || object->isKindOf(AcDbEntity::desc()))
             m_entities.push_back(id);
-        return true;
-    }
-
-    // Block entity lists come back from the entities' owners, in file order.
-    bool rebuildBlocks()
-    {
-        const AcRxClass* blockClass = AcDbBlockTableRecord::desc();
-        const AcRxClass* entityClass = AcDbEntity::desc();
-        AcDbStub* lastOwner = nullptr;
-        AcDbBlockTableRecord* lastBlock = nullptr;
-        for (AcDbObjectId id : m_entities) {
-            AcDbObject* entity = id.stub()->object;
-            if (!entity->isKindOf(entityClass))
-                continue;
-            AcDbStub* owner = entity->ownerId().stub();
-            if (owner != lastOwner) {
-                lastOwner = owner;
-                lastBlock = owner && owner->object && owner->object->isKindOf(blockClass)
-                                ? static_cast<AcDbBlockTableRecord*>(owner->object)
-                                : nullptr;
-            }
-            if (lastBlock)
-                lastBlock->cadhostAddEntityId(id);
-        }
         return true;
     }
 

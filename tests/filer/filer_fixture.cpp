@@ -1,5 +1,7 @@
 #include "filer_fixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,8 +22,9 @@
 void FilerTest::SetUp()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // One folder per process and test: builds may run the same tests side by side.
     dir = std::filesystem::temp_directory_path() / "cadhost-filer-tests" /
-          (std::string(info->test_suite_name()) + "." + info->name());
+          (std::to_string(::getpid()) + "." + info->test_suite_name() + "." + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 }

@@ -1,0 +1,974 @@
+#include "host/filer/dxf_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/dictionary.h"
+#include "host/db/entity.h"
+#include "host/db/layer_table.h"
+#include "host/db/linetype_table.h"
+#include "host/db/open_object.h"
+#include "host/db/proxy_entity.h"
+#include "host/db/proxy_object.h"
+#include "host/db/stub.h"
+#include "host/db/symbol_table.h"
+#include "host/db/text_style_table.h"
+#include "host/filer/dxf_output_filer.h"
+#include "host/filer/dxf_text.h"
+#include "host/filer/memory_dwg_filer.h"
+#include "host/filer/safe_file.h"
+#include "host/rx/rx_class.h"
+#include "host/ut/strings.h"
+#include "host/ut/wide_format.h"
+
+namespace {
+
+// DXF types every reader knows without a CLASSES entry.
+bool isStandardDxfType(const std::wstring& name)
+{
+    static const std::unordered_set<std::wstring> standard = {
+        L"3DFACE", L"3DSOLID", L"ACAD_PROXY_ENTITY", L"ACAD_PROXY_OBJECT", L"ARC", L"ATTDEF", L"ATTRIB", L"BODY",
+        L"BLOCK_RECORD", L"CIRCLE", L"DIMENSION", L"DICTIONARY", L"ELLIPSE", L"GROUP", L"HATCH", L"IMAGE", L"INSERT",
+        L"LAYER", L"LEADER", L"LINE", L"LTYPE", L"LWPOLYLINE", L"MLINE", L"MLINESTYLE", L"MTEXT", L"OLE2FRAME",
+        L"OLEFRAME", L"POINT", L"POLYLINE", L"RAY", L"REGION", L"SEQEND", L"SHAPE", L"SOLID", L"SPLINE", L"STYLE",
+        L"TABLE", L"TEXT", L"TOLERANCE", L"TRACE", L"VERTEX", L"VIEWPORT", L"XLINE", L"XRECORD"};
+    return standard.count(name) != 0;
+}
+
+std::string utf8(const std::wstring& text) { return cadhostToUtf8(text); }
+
+// Makes an object readable for the length of a scope (see the drawing-file writer).
+class ReadAccess {
+public:
+    explicit ReadAccess(AcDbObject* object) : m_object(object)
+    {
+        if (!object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk)
+            m_opened = true;
+    }
+    ~ReadAccess()
+    {
+        if (m_opened)
+            m_object->close();
+    }
+    ReadAccess(const ReadAccess&) = delete;
+    ReadAccess& operator=(const ReadAccess&) = delete;
+
+private:
+    AcDbObject* m_object;
+    bool m_opened = false;
+};
+
+struct ClassEntry {
+    AcDbProxyClassRecord record;
+    uint32_t instances = 0;
+    bool wasProxy = false;
+};
+
+// How one object goes into the document.
+enum class Form : uint8_t {
+    kNative,     // its class's DXF name and its dxfOutFields
+    kHostProxy,  // ACAD_PROXY_ENTITY/OBJECT carrying its drawing-file bytes
+    kVerbatim,   // a proxy read from DXF: its type and every group as they came
+};
+
+// The dictionaries of the root that readers expect, with the standard objects some hold.
+struct StandardDictionary {
+    const wchar_t* name;
+    bool alwaysMade;  // made by the document even when the drawing has its own
+    const char* contentType;
+    size_t contentCount;
+    const wchar_t* contents[3];
+};
+constexpr StandardDictionary kStandardDictionaries[] = {
+    {L"ACAD_COLOR", false, nullptr, 0, {}},
+    {L"ACAD_GROUP", false, nullptr, 0, {}},
+    {L"ACAD_LAYOUT", true, "LAYOUT", 2, {L"Model", L"Layout1"}},
+    {L"ACAD_MATERIAL", false, "MATERIAL", 3, {L"ByBlock", L"ByLayer", L"Global"}},
+    {L"ACAD_MLEADERSTYLE", false, "MLEADERSTYLE", 1, {L"Standard"}},
+    {L"ACAD_MLINESTYLE", false, "MLINESTYLE", 1, {L"Standard"}},
+    {L"ACAD_PLOTSETTINGS", false, nullptr, 0, {}},
+    {L"ACAD_PLOTSTYLENAME", true, "ACDBPLACEHOLDER", 1, {L"Normal"}},
+    {L"ACAD_SCALELIST", false, nullptr, 0, {}},
+    {L"ACAD_TABLESTYLE", false, nullptr, 0, {}},
+    {L"ACAD_VISUALSTYLE", false, nullptr, 0, {}},
+};
+constexpr size_t kLayoutIndex = 2;
+constexpr size_t kPlotStyleIndex = 7;
+
+struct StandardGroup {
+    int code;
+    const char* value;  // "$NAME": the object's name; "$STYLE": the standard text style's handle
+};
+constexpr StandardGroup kMaterialGroups[] = {
+    {100, "AcDbMaterial"}, {1, "$NAME"}, {2, ""}, {70, "0"}, {40, "1.0"}, {71, "1"}, {41, "1.0"}, {91, "-1023410177"},
+    {42, "1.0"}, {72, "1"}, {3, ""}, {73, "1"}, {74, "1"}, {75, "1"}, {44, "0.5"}, {73, "0"}, {45, "1.0"}, {46, "1.0"},
+    {77, "1"}, {4, ""}, {78, "1"}, {79, "1"}, {170, "1"}, {48, "1.0"}, {171, "1"}, {6, ""}, {172, "1"}, {173, "1"},
+    {174, "1"}, {140, "1.0"}, {141, "1.0"}, {175, "1"}, {7, ""}, {176, "1"}, {177, "1"}, {178, "1"}, {143, "1.0"},
+    {179, "1"}, {8, ""}, {270, "1"}, {271, "1"}, {272, "1"}, {145, "1.0"}, {146, "1.0"}, {273, "1"}, {9, ""},
+    {274, "1"}, {275, "1"}, {276, "1"}, {42, "1.0"}, {72, "1"}, {3, ""}, {73, "1"}, {74, "1"}, {75, "1"}, {94, "63"},
+    {-1, nullptr}};
+constexpr StandardGroup kMlineStyleGroups[] = {
+    {100, "AcDbMlineStyle"}, {2, "$NAME"}, {70, "0"}, {3, ""}, {62, "256"}, {51, "90.0"}, {52, "90.0"}, {71, "2"},
+    {49, "0.5"}, {62, "256"}, {6, "BYLAYER"}, {49, "-0.5"}, {62, "256"}, {6, "BYLAYER"}, {-1, nullptr}};
+constexpr StandardGroup kMleaderStyleGroups[] = {
+    {100, "AcDbMLeaderStyle"}, {179, "2"}, {170, "2"}, {171, "1"}, {172, "0"}, {90, "2"}, {40, "0.0"}, {41, "0.0"},
+    {173, "1"}, {91, "-1056964608"}, {92, "-2"}, {290, "1"}, {42, "2.0"}, {291, "1"}, {43, "8.0"}, {3, "$NAME"},
+    {44, "4.0"}, {300, ""}, {342, "$STYLE"}, {174, "1"}, {175, "1"}, {176, "0"}, {178, "1"}, {93, "-1056964608"},
+    {45, "4.0"}, {292, "0"}, {297, "0"}, {46, "4.0"}, {94, "-1056964608"}, {47, "1.0"}, {49, "1.0"}, {140, "1.0"},
+    {294, "1"}, {141, "0.0"}, {177, "0"}, {142, "1.0"}, {295, "0"}, {296, "0"}, {143, "3.75"}, {271, "0"},
+    {272, "9"}, {273, "9"}, {-1, nullptr}};
+
+const StandardGroup* standardGroupsOf(const char* type)
+{
+    if (std::strcmp(type, "MATERIAL") == 0)
+        return kMaterialGroups;
+    if (std::strcmp(type, "MLINESTYLE") == 0)
+        return kMlineStyleGroups;
+    return kMleaderStyleGroups;
+}
+
+class DocumentWriter {
+public:
+    DocumentWriter(AcDbDatabase* db, std::string& out) : m_db(db), m_out(out), m_filer(db, out) {}
+
+    Acad::ErrorStatus run(std::string* error)
+    {
+        if (!collect()) {
+            if (error)
+                *error = m_problem;
+            return Acad::eInvalidInput;
+        }
+        planHandles();
+        m_out.reserve(m_objectCount * 300 + 16384);
+        writeHeader();
+        writeClasses();
+        writeTables();
+        writeBlocks();
+        writeEntities();
+        writeObjects();
+        m_filer.writeRaw(0, "EOF");
+        if (!m_problem.empty() || m_filer.filerStatus() != Acad::eOk) {
+            if (error)
+                *error = m_problem.empty() ? m_filer.error() : m_problem;
+            return m_filer.filerStatus() != Acad::eOk ? m_filer.filerStatus() : Acad::eInvalidInput;
+        }
+        return Acad::eOk;
+    }
+
+private:
+    // ----- What goes where.
+
+    bool collect()
+    {
+        if (!m_db) {
+            m_problem = "no drawing to write";
+            return false;
+        }
+        m_blockTable = live<AcDbBlockTable>(m_db->blockTableId());
+        m_layerTable = live<AcDbLayerTable>(m_db->layerTableId());
+        m_linetypeTable = live<AcDbLinetypeTable>(m_db->linetypeTableId());
+        m_styleTable = live<AcDbTextStyleTable>(m_db->textStyleTableId());
+        m_named = live<AcDbDictionary>(m_db->namedObjectsDictionaryId());
+        if (!m_blockTable || !m_layerTable || !m_linetypeTable || !m_styleTable || !m_named) {
+            m_problem = "the drawing lacks one of its tables or its named-object dictionary";
+            return false;
+        }
+        for (const AcDbObjectId& id : m_blockTable->recordIds())
+            if (auto* block = live<AcDbBlockTableRecord>(id))
+                m_blocks.push_back(block);
+        m_modelSpace = live<AcDbBlockTableRecord>(m_db->modelSpaceId());
+        for (AcDbBlockTableRecord* block : m_blocks)
+            if (std::wcscmp(block->name(), ACDB_PAPER_SPACE) == 0)
+                m_paperSpace = block;
+        if (!m_modelSpace) {
+            m_problem = "the drawing has no *Model_Space block";
+            return false;
+        }
+
+        const AcRxClass* entityClass = AcDbEntity::desc();
+        const AcRxClass* tableClass = AcDbSymbolTable::desc();
+        const AcRxClass* recordClass = AcDbSymbolTableRecord::desc();
+        std::unordered_set<const AcDbStub*> blockStubs;
+        for (AcDbBlockTableRecord* block : m_blocks)
+            blockStubs.insert(block->objectId().stub());
+        // Entities of a block are written from the block's list; the others ("strays") after
+        // model space, so that nothing is left out.
+        size_t inBlocks = 0;
+        m_db->forEachStub([&](const AcDbStub& s) {
+            AcDbObject* o = s.object;
+            if (!o || s.erased)
+                return;
+            ++m_objectCount;
+            noteClass(o);
+            noteApps(o->xDataChain());
+            if (o->isKindOf(entityClass)) {
+                if (blockStubs.count(o->ownerId().stub()))
+                    ++inBlocks;
+                else
+                    m_strayEntities.push_back(o);
+            } else if (!o->isKindOf(tableClass) && !o->isKindOf(recordClass) && o != m_named) {
+                m_plainObjects.push_back(o);
+            }
+        });
+        size_t listed = 0;
+        for (AcDbBlockTableRecord* block : m_blocks)
+            for (const AcDbObjectId& id : block->entityIds())
+                if (AcDbObject* e = liveObject(id); e && e->ownerId() == block->objectId())
+                    ++listed;
+        if (listed != inBlocks)
+            findUnlistedEntities(blockStubs);
+        return true;
+    }
+
+    // Owned by a block but missing from its list: written with the strays.
+    void findUnlistedEntities(const std::unordered_set<const AcDbStub*>& blockStubs)
+    {
+        std::unordered_set<const AcDbObject*> listed;
+        for (AcDbBlockTableRecord* block : m_blocks)
+            for (const AcDbObjectId& id : block->entityIds())
+                if (AcDbObject* e = liveObject(id); e && e->ownerId() == block->objectId())
+                    listed.insert(e);
+        const AcRxClass* entityClass = AcDbEntity::desc();
+        m_db->forEachStub([&](const AcDbStub& s) {
+            if (s.object && !s.erased && s.object->isKindOf(entityClass) &&
+                blockStubs.count(s.object->ownerId().stub()) && !listed.count(s.object))
+                m_strayEntities.push_back(s.object);
+        });
+    }
+
+    template <class T>
+    static T* live(AcDbObjectId id)
+    {
+        AcDbObject* o = liveObject(id);
+        return o && o->isKindOf(T::desc()) ? static_cast<T*>(o) : nullptr;
+    }
+
+    static AcDbObject* liveObject(AcDbObjectId id)
+    {
+        AcDbStub* s = id.stub();
+        return s && s->object && !s->erased ? s->object : nullptr;
+    }
+
+    Form formOf(const AcDbObject* o) const
+    {
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(o))
+            return proxy->format == AcDbProxyData::Format::kDxf ? Form::kVerbatim : Form::kHostProxy;
+        const AcRxClass* cls = o->isA();
+        return cls && *cls->dxfName() ? Form::kNative : Form::kHostProxy;
+    }
+
+    void noteClass(const AcDbObject* o)
+    {
+        if (o->isKindOf(AcDbSymbolTable::desc()) || o->isKindOf(AcDbSymbolTableRecord::desc()) ||
+            o->isA() == AcDbDictionary::desc())
+            return;
+        AcDbProxyClassRecord record;
+        bool wasProxy = false;
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(o)) {
+            record = proxy->classRecord;
+            wasProxy = true;
+            if (proxy->format == AcDbProxyData::Format::kDxf && record.className.empty())
+                return;  // a standard type this host does not read: no class entry, as it came
+        } else {
+            const AcRxClass* cls = o->isA();
+            if (cls == m_lastClass) {
+                ++m_classes[m_lastClassIndex].instances;
+                return;
+            }
+            record.className = cls->name();
+            record.dxfName = cls->dxfName();
+            record.appName = cls->appName();
+            record.parentName = cls->myParent() ? cls->myParent()->name() : cls->parentName();
+            record.proxyFlags = static_cast<uint32_t>(cls->proxyFlags());
+            record.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
+            if (*cls->dxfName() && isStandardDxfType(cls->dxfName())) {
+                m_lastClass = nullptr;
+                return;
+            }
+        }
+        auto [it, added] = m_classIndex.emplace(record.className.empty() ? record.dxfName : record.className,
+                                                static_cast<uint32_t>(m_classes.size()));
+        if (added)
+            m_classes.push_back(ClassEntry{record, 0, wasProxy});
+        ClassEntry& entry = m_classes[it->second];
+        ++entry.instances;
+        entry.wasProxy = entry.wasProxy || wasProxy;
+        if (!wasProxy) {
+            m_lastClass = o->isA();
+            m_lastClassIndex = it->second;
+        }
+    }
+
+    void noteApps(const resbuf* chain)
+    {
+        for (const resbuf* rb = chain; rb; rb = rb->rbnext)
+            if (rb->restype == 1001 && rb->resval.rstring && *rb->resval.rstring)
+                if (m_appKeys.insert(cadhostSymbolKey(rb->resval.rstring)).second)
+                    m_apps.emplace_back(rb->resval.rstring);
+    }
+
+    int32_t classId(const AcDbObject* o) const
+    {
+        std::wstring key;
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(o))
+            key = proxy->classRecord.className.empty() ? proxy->classRecord.dxfName : proxy->classRecord.className;
+        else
+            key = o->isA()->name();
+        auto it = m_classIndex.find(key);
+        return it == m_classIndex.end() ? 0 : dxf::kFirstClassId + static_cast<int32_t>(it->second);
+    }
+
+    // Handles for what the document needs and the drawing does not hold, above every handle in use.
+    void planHandles()
+    {
+        uint64_t next = m_db->handseed().value();
+        auto take = [&next]() { return next++; };
+        m_vportTable = take();
+        m_vportActive = take();
+        m_viewTable = take();
+        m_ucsTable = take();
+        m_appidTable = take();
+        m_appAcad = take();
+        for (size_t i = 0; i < m_apps.size(); ++i)
+            m_appHandles.push_back(take());
+        m_dimstyleTable = take();
+        m_dimstyleStandard = take();
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            m_blockBegin.push_back(take());
+            m_blockEnd.push_back(take());
+        }
+        // The dictionaries readers expect in the root: the drawing's own where it has one,
+        // else an empty or standard one made here.
+        for (const StandardDictionary& d : kStandardDictionaries) {
+            bool own = false;
+            if (!d.alwaysMade)
+                for (const auto& [name, id] : m_named->entries())
+                    own = own || (liveObject(id) && cadhostSymbolKey(name.c_str()) == cadhostSymbolKey(d.name));
+            uint64_t h = own ? 0 : take();
+            m_standardHandles.push_back(h);
+            std::vector<uint64_t> contents;
+            if (h)
+                for (size_t i = 0; i < d.contentCount; ++i)
+                    contents.push_back(take());
+            m_standardContents.push_back(std::move(contents));
+        }
+        m_hasDefpoints = false;
+        for (const AcDbObjectId& id : m_layerTable->recordIds())
+            if (auto* layer = live<AcDbLayerTableRecord>(id))
+                m_hasDefpoints = m_hasDefpoints || cadhostSymbolKey(layer->name()) == L"DEFPOINTS";
+        m_defpoints = m_hasDefpoints ? 0 : take();
+        m_layoutDictionary = m_standardHandles[kLayoutIndex];
+        m_plotStyleDictionary = m_standardHandles[kPlotStyleIndex];
+        m_modelLayout = m_standardContents[kLayoutIndex][0];
+        m_paperLayout = m_standardContents[kLayoutIndex][1];
+        m_plotStyleNormal = m_standardContents[kPlotStyleIndex][0];
+        m_handseed = next;
+    }
+
+    // ----- Sections.
+
+    void beginSection(const char* name)
+    {
+        m_filer.writeRaw(0, "SECTION");
+        m_filer.writeRaw(2, name);
+    }
+    void endSection() { m_filer.writeRaw(0, "ENDSEC"); }
+
+    void headerVariable(const char* name) { m_filer.writeRaw(9, name); }
+
+    void writeHeader()
+    {
+        beginSection("HEADER");
+        headerVariable("$ACADVER");
+        m_filer.writeRaw(1, "AC1032");
+        headerVariable("$ACADMAINTVER");
+        m_filer.writeInt(90, 4);
+        headerVariable("$DWGCODEPAGE");
+        m_filer.writeRaw(3, "ANSI_1252");
+        headerVariable("$HANDSEED");
+        m_filer.writeHandle(5, m_handseed);
+        headerVariable("$INSUNITS");
+        // Engineering and architectural units are feet and inches: the drawing unit is the inch.
+        m_filer.writeInt(70, m_db->lunits() == 3 || m_db->lunits() == 4 ? 1 : 0);
+        headerVariable("$USERR1");
+        m_filer.writeDouble(40, m_db->userr1());
+        headerVariable("$USERR2");
+        m_filer.writeDouble(40, m_db->userr2());
+        headerVariable("$LUNITS");
+        m_filer.writeInt(70, m_db->lunits());
+        headerVariable("$LUPREC");
+        m_filer.writeInt(70, m_db->luprec());
+        endSection();
+    }
+
+    void writeClass(const std::string& dxfName, const std::string& className, const std::string& app, int flags,
+                    uint32_t count, bool wasProxy, bool isEntity)
+    {
+        m_filer.writeRaw(0, "CLASS");
+        m_filer.writeRaw(1, dxfName);
+        m_filer.writeRaw(2, className);
+        m_filer.writeRaw(3, app);
+        m_filer.writeInt(90, flags);
+        m_filer.writeInt(91, count);
+        m_filer.writeInt(280, wasProxy ? 1 : 0);
+        m_filer.writeInt(281, isEntity ? 1 : 0);
+    }
+
+    void writeClasses()
+    {
+        beginSection("CLASSES");
+        // Proxies name their class by its place here: the drawing's classes come first.
+        for (const ClassEntry& c : m_classes) {
+            std::wstring dxfName = c.record.dxfName.empty() ? c.record.className : c.record.dxfName;
+            std::wstring app = c.record.appName.empty() ? std::wstring(L"ObjectDBX Classes") : c.record.appName;
+            m_filer.writeString(0, L"CLASS");
+            m_filer.writeString(1, dxfName.c_str());
+            m_filer.writeString(2, (c.record.className.empty() ? dxfName : c.record.className).c_str());
+            m_filer.writeString(3, app.c_str());
+            m_filer.writeInt(90, c.record.proxyFlags);
+            m_filer.writeInt(91, c.instances);
+            m_filer.writeInt(280, c.wasProxy ? 1 : 0);
+            m_filer.writeInt(281, c.record.isEntity ? 1 : 0);
+        }
+        if (m_standardHandles[3])
+            writeClass("MATERIAL", "AcDbMaterial", "ObjectDBX Classes", 1153, 3, false, false);
+        if (m_standardHandles[4])
+            writeClass("MLEADERSTYLE", "AcDbMLeaderStyle", "ACDB_MLEADERSTYLE_CLASS", 4095, 1, false, false);
+        writeClass("ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", "ObjectDBX Classes", 0, 1, false, false);
+        writeClass("ACDBPLACEHOLDER", "AcDbPlaceHolder", "ObjectDBX Classes", 0, 1, false, false);
+        writeClass("LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, 2, false, false);
+        endSection();
+    }
+
+    void beginTable(const char* name, uint64_t handle, size_t count, bool dimstyle = false)
+    {
+        m_filer.writeRaw(0, "TABLE");
+        m_filer.writeRaw(2, name);
+        m_filer.writeHandle(5, handle);
+        m_filer.writeHandle(330, 0);
+        m_filer.writeRaw(100, "AcDbSymbolTable");
+        m_filer.writeInt(70, static_cast<int64_t>(count));
+        if (dimstyle)
+            m_filer.writeRaw(100, "AcDbDimStyleTable");
+    }
+    void endTable() { m_filer.writeRaw(0, "ENDTAB"); }
+
+    void beginRecord(const char* type, uint64_t handle, uint64_t table, const char* subclass, int handleCode = 5)
+    {
+        m_filer.writeRaw(0, type);
+        m_filer.writeHandle(handleCode, handle);
+        m_filer.writeHandle(330, table);
+        m_filer.writeRaw(100, "AcDbSymbolTableRecord");
+        m_filer.writeRaw(100, subclass);
+    }
+
+    template <class Record>
+    std::vector<Record*> recordsOf(const AcDbSymbolTable* table)
+    {
+        std::vector<Record*> out;
+        for (const AcDbObjectId& id : table->recordIds())
+            if (auto* r = live<Record>(id))
+                out.push_back(r);
+        return out;
+    }
+
+    std::wstring recordName(AcDbObjectId id)
+    {
+        auto* r = live<AcDbSymbolTableRecord>(id);
+        return r ? std::wstring(r->name()) : std::wstring();
+    }
+
+    void writeXData(const AcDbObject* o)
+    {
+        if (o->xDataChain() && m_filer.writeXData(o->xDataChain()) != Acad::eOk)
+            noteFailure(o);
+    }
+
+    void noteFailure(const AcDbObject* o)
+    {
+        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
+            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
+                        "): " + m_filer.error();
+    }
+
+    void writeTables()
+    {
+        beginSection("TABLES");
+
+        beginTable("VPORT", m_vportTable, 1);
+        writeActiveViewport();
+        endTable();
+
+        auto linetypes = recordsOf<AcDbLinetypeTableRecord>(m_linetypeTable);
+        beginTable("LTYPE", m_linetypeTable->getDbHandle().value(), linetypes.size());
+        for (AcDbLinetypeTableRecord* lt : linetypes) {
+            ReadAccess access(lt);
+            beginRecord("LTYPE", lt->getDbHandle().value(), lt->ownerId().handle().value(), "AcDbLinetypeTableRecord");
+            m_filer.writeString(2, lt->name());
+            m_filer.writeInt(70, 0);
+            m_filer.writeString(3, lt->comments());
+            m_filer.writeInt(72, 65);
+            m_filer.writeInt(73, lt->numDashes());
+            m_filer.writeDouble(40, lt->patternLength());
+            for (int i = 0; i < lt->numDashes(); ++i) {
+                m_filer.writeDouble(49, lt->dashLengthAt(i));
+                m_filer.writeInt(74, 0);
+            }
+            writeXData(lt);
+            noteFailure(lt);
+        }
+        endTable();
+
+        auto layers = recordsOf<AcDbLayerTableRecord>(m_layerTable);
+        beginTable("LAYER", m_layerTable->getDbHandle().value(), layers.size() + (m_defpoints ? 1 : 0));
+        for (AcDbLayerTableRecord* layer : layers) {
+            ReadAccess access(layer);
+            beginRecord("LAYER", layer->getDbHandle().value(), layer->ownerId().handle().value(), "AcDbLayerTableRecord");
+            m_filer.writeString(2, layer->name());
+            m_filer.writeInt(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+            int color = layer->color().colorIndex();
+            if (color < 1 || color > 255)
+                color = 7;  // a layer's colour is a palette colour
+            m_filer.writeInt(62, layer->isOff() ? -color : color);
+            std::wstring linetype = recordName(layer->linetypeObjectId());
+            m_filer.writeString(6, linetype.empty() ? L"Continuous" : linetype.c_str());
+            if (!layer->isPlottable())
+                m_filer.writeInt(290, 0);
+            m_filer.writeInt(370, -3);
+            m_filer.writeHandle(390, m_plotStyleNormal);
+            writeXData(layer);
+            noteFailure(layer);
+        }
+        if (m_defpoints) {
+            // Readers expect the layer of definition points; it never plots.
+            beginRecord("LAYER", m_defpoints, m_layerTable->getDbHandle().value(), "AcDbLayerTableRecord");
+            m_filer.writeRaw(2, "Defpoints");
+            m_filer.writeInt(70, 0);
+            m_filer.writeInt(62, 7);
+            m_filer.writeRaw(6, "Continuous");
+            m_filer.writeInt(290, 0);
+            m_filer.writeInt(370, -3);
+            m_filer.writeHandle(390, m_plotStyleNormal);
+        }
+        endTable();
+
+        auto styles = recordsOf<AcDbTextStyleTableRecord>(m_styleTable);
+        beginTable("STYLE", m_styleTable->getDbHandle().value(), styles.size());
+        for (AcDbTextStyleTableRecord* style : styles) {
+            ReadAccess access(style);
+            beginRecord("STYLE", style->getDbHandle().value(), style->ownerId().handle().value(),
+                        "AcDbTextStyleTableRecord");
+            m_filer.writeString(2, style->name());
+            m_filer.writeInt(70, style->isShapeFile() ? 1 : 0);
+            m_filer.writeDouble(40, style->textSize());
+            m_filer.writeDouble(41, style->xScale());
+            m_filer.writeDouble(50, style->obliquingAngle());
+            m_filer.writeInt(71, 0);
+            m_filer.writeDouble(42, style->textSize() > 0 ? style->textSize() : 2.5);
+            wchar_t* font = nullptr;
+            style->fileName(font);
+            m_filer.writeString(3, font);
+            acutDelBuffer(font);
+            style->bigFontFileName(font);
+            m_filer.writeString(4, font);
+            acutDelBuffer(font);
+            writeXData(style);
+            noteFailure(style);
+        }
+        endTable();
+
+        beginTable("VIEW", m_viewTable, 0);
+        endTable();
+        beginTable("UCS", m_ucsTable, 0);
+        endTable();
+
+        beginTable("APPID", m_appidTable, 1 + m_apps.size());
+        beginRecord("APPID", m_appAcad, m_appidTable, "AcDbRegAppTableRecord");
+        m_filer.writeRaw(2, "ACAD");
+        m_filer.writeInt(70, 0);
+        for (size_t i = 0; i < m_apps.size(); ++i) {
+            if (cadhostSymbolKey(m_apps[i].c_str()) == L"ACAD")
+                continue;
+            beginRecord("APPID", m_appHandles[i], m_appidTable, "AcDbRegAppTableRecord");
+            m_filer.writeString(2, m_apps[i].c_str());
+            m_filer.writeInt(70, 0);
+        }
+        endTable();
+
+        beginTable("DIMSTYLE", m_dimstyleTable, 1, true);
+        beginRecord("DIMSTYLE", m_dimstyleStandard, m_dimstyleTable, "AcDbDimStyleTableRecord", 105);
+        m_filer.writeRaw(2, "Standard");
+        m_filer.writeInt(70, 0);
+        if (!m_db->textstyle().isNull())
+            m_filer.writeHandle(340, m_db->textstyle().handle().value());
+        endTable();
+
+        beginTable("BLOCK_RECORD", m_blockTable->getDbHandle().value(), m_blocks.size());
+        for (AcDbBlockTableRecord* block : m_blocks) {
+            ReadAccess access(block);
+            beginRecord("BLOCK_RECORD", block->getDbHandle().value(), block->ownerId().handle().value(),
+                        "AcDbBlockTableRecord");
+            m_filer.writeString(2, block->name());
+            if (block == m_modelSpace)
+                m_filer.writeHandle(340, m_modelLayout);
+            else if (block == m_paperSpace)
+                m_filer.writeHandle(340, m_paperLayout);
+            m_filer.writeInt(70, 0);
+            m_filer.writeInt(280, 1);
+            m_filer.writeInt(281, 0);
+            writeXData(block);
+            noteFailure(block);
+        }
+        endTable();
+        endSection();
+    }
+
+    void writeActiveViewport()
+    {
+        m_filer.writeRaw(0, "VPORT");
+        m_filer.writeHandle(5, m_vportActive);
+        m_filer.writeHandle(330, m_vportTable);
+        m_filer.writeRaw(100, "AcDbSymbolTableRecord");
+        m_filer.writeRaw(100, "AcDbViewportTableRecord");
+        m_filer.writeRaw(2, "*Active");
+        m_filer.writeInt(70, 0);
+        static const std::pair<int, const char*> groups[] = {
+            {10, "0"},   {20, "0"},  {11, "1"},    {21, "1"},    {12, "0"},  {22, "0"},  {13, "0"},  {23, "0"},
+            {14, "0.5"}, {24, "0.5"}, {15, "0.5"}, {25, "0.5"},  {16, "0"},  {26, "0"},  {36, "1"},  {17, "0"},
+            {27, "0"},   {37, "0"},  {40, "1000"}, {41, "1.34"}, {42, "50"}, {43, "0"},  {44, "0"},  {50, "0"},
+            {51, "0"},   {71, "0"},  {72, "1000"}, {73, "1"},    {74, "3"},  {75, "0"},  {76, "0"},  {77, "0"},
+            {78, "0"},   {281, "0"}, {65, "0"},    {146, "0"}};
+        for (const auto& [code, value] : groups)
+            m_filer.writeRaw(code, value);
+    }
+
+    void writeBlockBegin(AcDbBlockTableRecord* block, size_t index)
+    {
+        ReadAccess access(block);
+        m_filer.writeRaw(0, "BLOCK");
+        m_filer.writeHandle(5, m_blockBegin[index]);
+        m_filer.writeHandle(330, block->getDbHandle().value());
+        m_filer.writeRaw(100, "AcDbEntity");
+        m_filer.writeRaw(8, "0");
+        m_filer.writeRaw(100, "AcDbBlockBegin");
+        m_filer.writeString(2, block->name());
+        m_filer.writeInt(70, 0);
+        m_filer.writePoint3d(10, block->origin());
+        m_filer.writeString(3, block->name());
+        m_filer.writeRaw(1, "");
+    }
+
+    void writeBlockEnd(AcDbBlockTableRecord* block, size_t index)
+    {
+        m_filer.writeRaw(0, "ENDBLK");
+        m_filer.writeHandle(5, m_blockEnd[index]);
+        m_filer.writeHandle(330, block->getDbHandle().value());
+        m_filer.writeRaw(100, "AcDbEntity");
+        m_filer.writeRaw(8, "0");
+        m_filer.writeRaw(100, "AcDbBlockEnd");
+    }
+
+    void writeBlocks()
+    {
+        beginSection("BLOCKS");
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            AcDbBlockTableRecord* block = m_blocks[i];
+            writeBlockBegin(block, i);
+            // Model space and paper space keep their entities in ENTITIES.
+            if (block != m_modelSpace && block != m_paperSpace)
+                writeEntitiesOf(block);
+            writeBlockEnd(block, i);
+        }
+        endSection();
+    }
+
+    void writeEntitiesOf(AcDbBlockTableRecord* block)
+    {
+        AcDbObjectId blockId = block->objectId();
+        for (const AcDbObjectId& id : block->entityIds())
+            if (AcDbObject* e = liveObject(id); e && e->ownerId() == blockId)
+                writeObject(e);
+    }
+
+    void writeEntities()
+    {
+        beginSection("ENTITIES");
+        writeEntitiesOf(m_modelSpace);
+        if (m_paperSpace) {
+            m_filer.setPaperSpace(true);
+            writeEntitiesOf(m_paperSpace);
+            m_filer.setPaperSpace(false);
+        }
+        for (AcDbObject* e : m_strayEntities)
+            writeObject(e);
+        endSection();
+    }
+
+    void writeDictionaryHead(uint64_t handle, uint64_t owner)
+    {
+        m_filer.writeRaw(0, "DICTIONARY");
+        m_filer.writeHandle(5, handle);
+        m_filer.writeHandle(330, owner);
+        m_filer.writeRaw(100, "AcDbDictionary");
+        m_filer.writeInt(281, 1);
+    }
+
+    void writeEntry(const wchar_t* name, uint64_t handle)
+    {
+        m_filer.writeString(3, name);
+        m_filer.writeHandle(350, handle);
+    }
+
+    void writeDictionary(AcDbDictionary* dictionary, bool root)
+    {
+        ReadAccess access(dictionary);
+        writeDictionaryHead(dictionary->getDbHandle().value(), dictionary->ownerId().handle().value());
+        if (root)
+            for (size_t i = 0; i < std::size(kStandardDictionaries); ++i)
+                if (m_standardHandles[i])
+                    writeEntry(kStandardDictionaries[i].name, m_standardHandles[i]);
+        for (const auto& [name, id] : dictionary->entries()) {
+            if (!liveObject(id))
+                continue;
+            if (root) {
+                std::wstring key = cadhostSymbolKey(name.c_str());
+                if (key == L"ACAD_LAYOUT" || key == L"ACAD_PLOTSTYLENAME")
+                    continue;  // the document's own take their place
+            }
+            writeEntry(name.c_str(), id.handle().value());
+        }
+        writeXData(dictionary);
+        noteFailure(dictionary);
+    }
+
+    void writeLayout(uint64_t handle, const char* name, int tabOrder, uint64_t block)
+    {
+        m_filer.writeRaw(0, "LAYOUT");
+        m_filer.writeHandle(5, handle);
+        m_filer.writeHandle(330, m_layoutDictionary);
+        m_filer.writeRaw(100, "AcDbPlotSettings");
+        static const std::pair<int, const char*> plot[] = {
+            {1, ""},    {2, "none_device"}, {4, ""},    {6, ""},    {40, "0"},  {41, "0"},  {42, "0"},
+            {43, "0"},  {44, "0"},          {45, "0"},  {46, "0"},  {47, "0"},  {48, "0"},  {49, "0"},
+            {140, "0"}, {141, "0"},         {142, "1"}, {143, "1"}, {70, "688"}, {72, "0"}, {73, "0"},
+            {74, "5"},  {7, ""},            {75, "16"}, {76, "0"},  {77, "2"},  {78, "300"}, {147, "1"},
+            {148, "0"}, {149, "0"}};
+        for (const auto& [code, value] : plot)
+            m_filer.writeRaw(code, value);
+        m_filer.writeRaw(100, "AcDbLayout");
+        m_filer.writeRaw(1, name);
+        m_filer.writeInt(70, 1);
+        m_filer.writeInt(71, tabOrder);
+        static const std::pair<int, const char*> layout[] = {
+            {10, "0"},      {20, "0"},      {11, "420"},    {21, "297"},    {12, "0"},      {22, "0"},
+            {32, "0"},      {14, "1e+20"},  {24, "1e+20"},  {34, "1e+20"},  {15, "-1e+20"}, {25, "-1e+20"},
+            {35, "-1e+20"}, {146, "0"},     {13, "0"},      {23, "0"},      {33, "0"},      {16, "1"},
+            {26, "0"},      {36, "0"},      {17, "0"},      {27, "1"},      {37, "0"},      {76, "1"}};
+        for (const auto& [code, value] : layout)
+            m_filer.writeRaw(code, value);
+        m_filer.writeHandle(330, block);
+    }
+
+    void writeObjects()
+    {
+        beginSection("OBJECTS");
+        writeDictionary(m_named, true);
+        uint64_t root = m_named->getDbHandle().value();
+        for (size_t i = 0; i < std::size(kStandardDictionaries); ++i) {
+            const StandardDictionary& d = kStandardDictionaries[i];
+            uint64_t h = m_standardHandles[i];
+            if (!h)
+                continue;
+            const std::vector<uint64_t>& contents = m_standardContents[i];
+            if (i == kPlotStyleIndex) {
+                m_filer.writeRaw(0, "ACDBDICTIONARYWDFLT");
+                m_filer.writeHandle(5, h);
+                m_filer.writeHandle(330, root);
+                m_filer.writeRaw(100, "AcDbDictionary");
+                m_filer.writeInt(281, 1);
+                writeEntry(L"Normal", m_plotStyleNormal);
+                m_filer.writeRaw(100, "AcDbDictionaryWithDefault");
+                m_filer.writeHandle(340, m_plotStyleNormal);
+                m_filer.writeRaw(0, "ACDBPLACEHOLDER");
+                m_filer.writeHandle(5, m_plotStyleNormal);
+                m_filer.writeHandle(330, h);
+                continue;
+            }
+            writeDictionaryHead(h, root);
+            for (size_t k = 0; k < contents.size(); ++k)
+                writeEntry(d.contents[k], contents[k]);
+            if (i == kLayoutIndex) {
+                writeLayout(m_modelLayout, "Model", 0, m_modelSpace->getDbHandle().value());
+                writeLayout(m_paperLayout, "Layout1", 1, m_paperSpace ? m_paperSpace->getDbHandle().value() : 0);
+                continue;
+            }
+            for (size_t k = 0; k < contents.size(); ++k)
+                writeStandardObject(d.contentType, contents[k], h, d.contents[k]);
+        }
+        for (AcDbObject* o : m_plainObjects) {
+            if (o->isA() == AcDbDictionary::desc())
+                writeDictionary(static_cast<AcDbDictionary*>(o), false);
+            else
+                writeObject(o);
+        }
+        endSection();
+    }
+
+    void writeStandardObject(const char* type, uint64_t handle, uint64_t owner, const wchar_t* name)
+    {
+        m_filer.writeRaw(0, type);
+        m_filer.writeHandle(5, handle);
+        m_filer.writeRaw(102, "{ACAD_REACTORS");
+        m_filer.writeHandle(330, owner);
+        m_filer.writeRaw(102, "}");
+        m_filer.writeHandle(330, owner);
+        std::string nameText = utf8(name);
+        for (const StandardGroup* g = standardGroupsOf(type); g->code >= 0; ++g) {
+            if (std::strcmp(g->value, "$NAME") == 0)
+                m_filer.writeRaw(g->code, nameText);
+            else if (std::strcmp(g->value, "$STYLE") == 0)
+                m_filer.writeHandle(g->code, m_db->textstyle().handle().value());
+            else
+                m_filer.writeRaw(g->code, g->value);
+        }
+    }
+
+    // ----- One entity or object.
+
+    void writeObject(AcDbObject* o)
+    {
+        ReadAccess access(o);
+        switch (formOf(o)) {
+        case Form::kVerbatim: {
+            const AcDbProxyData* proxy = cadhostProxyDataOf(o);
+            m_filer.writeString(0, proxy->classRecord.dxfName.c_str());
+            for (const DxfGroup& g : proxy->groups)
+                m_filer.writeRaw(g.code, g.value);
+            return;
+        }
+        case Form::kHostProxy:
+            writeHostProxy(o);
+            return;
+        case Form::kNative:
+            break;
+        }
+        m_filer.writeString(0, o->isA()->dxfName());
+        m_filer.writeHandle(5, o->getDbHandle().value());
+        m_filer.writeHandle(330, o->ownerId().handle().value());
+        Acad::ErrorStatus es = o->dxfOutFields(&m_filer);
+        noteFailure(o);
+        if (es != Acad::eOk && m_problem.empty())
+            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
+                        "): writing its DXF fields answered " + Acad::statusName(es);
+        writeXData(o);
+        noteFailure(o);
+    }
+
+    // An object whose class this host cannot write in DXF terms (a proxy of drawing-file data, or
+    // a class without a DXF name): its drawing-file bytes as an AutoCAD proxy, which other
+    // readers keep and this host reads back.
+    void writeHostProxy(AcDbObject* o)
+    {
+        const bool entity = o->isKindOf(AcDbEntity::desc());
+        std::vector<uint8_t> bytes;
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(o)) {
+            bytes = proxy->bytes;
+        } else {
+            MemoryDwgFiler filer(AcDb::kFileFiler, m_db);
+            Acad::ErrorStatus es = o->dwgOutFields(&filer);
+            if (es != Acad::eOk && m_problem.empty())
+                m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
+                            "): writing its fields answered " + Acad::statusName(es);
+            bytes = filer.takeBytes();
+        }
+        m_filer.writeString(0, entity ? L"ACAD_PROXY_ENTITY" : L"ACAD_PROXY_OBJECT");
+        m_filer.writeHandle(5, o->getDbHandle().value());
+        m_filer.writeHandle(330, o->ownerId().handle().value());
+        if (entity)
+            static_cast<AcDbEntity*>(o)->AcDbEntity::dxfOutFields(&m_filer);
+        m_filer.writeRaw(100, entity ? "AcDbProxyEntity" : "AcDbProxyObject");
+        m_filer.writeInt(90, entity ? 498 : 499);
+        m_filer.writeInt(91, classId(o));
+        if (entity) {
+            const auto* proxyEntity = AcDbProxyEntity::cast(o);
+            const std::vector<uint8_t> none;
+            const std::vector<uint8_t>& graphics = proxyEntity ? proxyEntity->graphicsData() : none;
+            m_filer.writeInt(92, static_cast<int64_t>(graphics.size()));
+            if (!graphics.empty())
+                m_filer.writeBinaryChunk(310, graphics.data(), graphics.size());
+        }
+        m_filer.writeInt(93, static_cast<int64_t>(bytes.size()) * 8);
+        if (!bytes.empty())
+            m_filer.writeBinaryChunk(310, bytes.data(), bytes.size());
+        m_filer.writeInt(94, 0);
+        m_filer.writeInt(95, dxf::kHostProxyDataFormat);
+        m_filer.writeInt(70, 0);
+        writeXData(o);
+        noteFailure(o);
+    }
+
+    AcDbDatabase* m_db;
+    std::string& m_out;
+    DxfOutputFiler m_filer;
+    std::string m_problem;
+
+    AcDbBlockTable* m_blockTable = nullptr;
+    AcDbLayerTable* m_layerTable = nullptr;
+    AcDbLinetypeTable* m_linetypeTable = nullptr;
+    AcDbTextStyleTable* m_styleTable = nullptr;
+    AcDbDictionary* m_named = nullptr;
+    AcDbBlockTableRecord* m_modelSpace = nullptr;
+    AcDbBlockTableRecord* m_paperSpace = nullptr;
+    std::vector<AcDbBlockTableRecord*> m_blocks;
+    size_t m_objectCount = 0;
+    std::vector<AcDbObject*> m_plainObjects, m_strayEntities;
+
+    std::vector<ClassEntry> m_classes;
+    std::unordered_map<std::wstring, uint32_t> m_classIndex;
+    const AcRxClass* m_lastClass = nullptr;
+    uint32_t m_lastClassIndex = 0;
+    std::vector<std::wstring> m_apps;
+    std::unordered_set<std::wstring> m_appKeys;
+
+    uint64_t m_vportTable = 0, m_vportActive = 0, m_viewTable = 0, m_ucsTable = 0, m_appidTable = 0, m_appAcad = 0;
+    std::vector<uint64_t> m_appHandles;
+    uint64_t m_dimstyleTable = 0, m_dimstyleStandard = 0;
+    std::vector<uint64_t> m_blockBegin, m_blockEnd;
+    std::vector<uint64_t> m_standardHandles;
+    std::vector<std::vector<uint64_t>> m_standardContents;
+    bool m_hasDefpoints = false;
+    uint64_t m_defpoints = 0;
+    uint64_t m_layoutDictionary = 0, m_modelLayout = 0, m_paperLayout = 0;
+    uint64_t m_plotStyleDictionary = 0, m_plotStyleNormal = 0;
+    uint64_t m_handseed = 0;
+};
+
+}  // namespace
+
+Acad::ErrorStatus cadhostWriteDxfToMemory(AcDbDatabase* db, std::string& text, std::string* error)
+{
+    text.clear();
+    DocumentWriter writer(db, text);
+    Acad::ErrorStatus es = writer.run(error);
+    if (es != Acad::eOk)
+        text.clear();
+    return es;
+}
+
+Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std::string* error)
+{
+    std::string text;
+    std::string cause;
+    Acad::ErrorStatus es = cadhostWriteDxfToMemory(db, text, &cause);
+    if (es != Acad::eOk) {
+        if (error)
+            *error = path + ": " + cause + "; nothing was written";
+        return es;
+    }
+    return cadhostReplaceFile(path, text, error);
+}
