@@ -1,0 +1,159 @@
+#include "host/filer/audit.h"
+
+#include <map>
+#include <unordered_set>
+
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/open_object.h"
+#include "host/db/proxy_object.h"
+#include "host/db/stub.h"
+#include "host/filer/drawing_file.h"
+#include "host/filer/drawing_file_format.h"
+#include "host/filer/dxf_reader.h"
+#include "host/filer/memory_dwg_filer.h"
+#include "host/filer/safe_file.h"
+#include "host/rx/rx_class.h"
+#include "host/ut/wide_format.h"
+
+namespace {
+
+// Collects every id an object files, through the same dwgOutFields that saves it.
+class ReferenceCollector : public MemoryDwgFiler {
+public:
+    explicit ReferenceCollector(AcDbDatabase* db) : MemoryDwgFiler(AcDb::kIdFiler, db) {}
+    std::vector<AcDbObjectId> ids;
+
+    Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override { return note(id); }
+    Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) override { return note(id); }
+    Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& id) override { return note(id); }
+    Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override { return note(id); }
+
+private:
+    Acad::ErrorStatus note(const AcDbObjectId& id)
+    {
+        if (!id.isNull())
+            ids.push_back(id);
+        return Acad::eOk;
+    }
+};
+
+std::string hex(uint64_t h) { return cadb::handleText(h); }
+
+std::string describe(const AcDbObject* o)
+{
+    return "handle " + hex(o->getDbHandle().value()) + " (" + cadhostToUtf8(o->isA()->name()) + ")";
+}
+
+void auditDatabase(AcDbDatabase* db, AuditReport& report)
+{
+    report.loaded = true;
+    std::unordered_set<const AcDbStub*> reported;
+    std::map<std::string, size_t> proxyClasses;
+    db->forEachStub([&](const AcDbStub& s) {
+        AcDbObject* o = s.object;
+        if (!o || s.erased)
+            return;
+        ++report.records;
+        if (const AcDbProxyData* proxy = cadhostProxyDataOf(o)) {
+            ++report.proxies;
+            std::string name = cadhostToUtf8(proxy->classRecord.className.empty() ? proxy->classRecord.dxfName
+                                                                                  : proxy->classRecord.className);
+            report.findings.push_back({AuditFinding::Kind::kProxy, s.handle.value(),
+                                       describe(o) + ": kept as a proxy of " + name + " with its data unchanged (" +
+                                           proxy->reason + ")"});
+        }
+        ReferenceCollector collector(db);
+        bool opened = !o->isReadEnabled() && o->cadhostOpen(AcDb::kForRead) == Acad::eOk;
+        o->dwgOutFields(&collector);
+        if (opened)
+            o->close();
+        collector.ids.push_back(o->ownerId());
+        for (const AcDbObjectId& id : collector.ids) {
+            if (id.isNull() || id.isValid())
+                continue;
+            ++report.dangling;
+            reported.insert(id.stub());
+            report.findings.push_back({AuditFinding::Kind::kDangling, s.handle.value(),
+                                       describe(o) + ": points to handle " + hex(id.handle().value()) +
+                                           ", which is in no object"});
+        }
+    });
+    // References from data the host cannot read (inside proxies) leave their handles too.
+    db->forEachStub([&](const AcDbStub& s) {
+        if (s.object || reported.count(&s))
+            return;
+        ++report.dangling;
+        report.findings.push_back({AuditFinding::Kind::kDangling, 0,
+                                   "handle " + hex(s.handle.value()) + " is referred to but is in no object"});
+    });
+    ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
+    if (space)
+        for (const AcDbObjectId& id : space->entityIds())
+            report.entities += !id.isErased();
+}
+
+}  // namespace
+
+std::string AuditReport::text() const
+{
+    std::string out;
+    for (const AuditFinding& f : findings)
+        out += file + ": " + f.text + "\n";
+    out += file + ": " + format + ", " + std::to_string(records) + " objects, " + std::to_string(entities) +
+           " entities in model space, " + std::to_string(proxies) + " proxies, " + std::to_string(damaged) +
+           " damaged records, " + std::to_string(dangling) + " dangling references" +
+           (loaded ? "" : ", not readable") + "\n";
+    return out;
+}
+
+AuditReport cadhostAuditDrawingInMemory(const uint8_t* data, size_t size, const std::string& name)
+{
+    AuditReport report;
+    report.file = name;
+    Acad::ErrorStatus es = Acad::eOk;
+    std::string error;
+    if (cadhostLooksLikeDrawingFile(data, size)) {
+        report.format = "drawing file";
+        cadb::Layout layout;
+        std::vector<cadb::Damage> damage;
+        cadb::scan(data, size, layout, nullptr, &damage);
+        report.records = layout.records.size() + damage.size();
+        for (const cadb::Damage& d : damage) {
+            ++report.damaged;
+            report.findings.push_back({AuditFinding::Kind::kDamage, d.handle, d.text()});
+        }
+        if (!damage.empty())
+            return report;
+        auto db = cadhostOpenDrawingFromMemory(data, size, name, &es, &error);
+        if (!db) {
+            report.findings.push_back({AuditFinding::Kind::kUnreadable, 0, error.substr(error.find(": ") + 2)});
+            return report;
+        }
+        report.records = 0;
+        auditDatabase(db.get(), report);
+        return report;
+    }
+    report.format = "DXF";
+    auto db = cadhostReadDxfFromMemory(reinterpret_cast<const char*>(data), size, name, &es, &error);
+    if (!db) {
+        report.findings.push_back({AuditFinding::Kind::kUnreadable, 0, error.substr(error.find(": ") + 2)});
+        return report;
+    }
+    auditDatabase(db.get(), report);
+    return report;
+}
+
+AuditReport cadhostAuditDrawing(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (cadhostReadWholeFile(path, bytes, &error) != Acad::eOk) {
+        AuditReport report;
+        report.file = path;
+        report.format = "unknown";
+        report.findings.push_back({AuditFinding::Kind::kUnreadable, 0, error.substr(error.find(": ") + 2)});
+        return report;
+    }
+    return cadhostAuditDrawingInMemory(bytes.data(), bytes.size(), path);
+}

@@ -1,0 +1,94 @@
+#include "filer_fixture.h"
+#include "host/db/open_object.h"
+#include "host/filer/audit.h"
+#include "host/filer/drawing_file.h"
+#include "host/filer/drawing_file_format.h"
+#include "host/filer/dxf_writer.h"
+
+namespace {
+class AuditTest : public FilerTest {};
+}  // namespace
+
+TEST_F(AuditTest, ASoundDrawingHasNoFindings)
+{
+    auto db = makeSampleDrawing();
+    std::string file = path("sound.cadb");
+    ASSERT_EQ(cadhostSaveDrawing(db.get(), file), Acad::eOk);
+    auto before = readFile(file);
+    AuditReport report = cadhostAuditDrawing(file);
+    EXPECT_TRUE(report.clean()) << report.text();
+    EXPECT_TRUE(report.loaded);
+    EXPECT_EQ(report.entities, 3u);
+    EXPECT_EQ(report.format, "drawing file");
+    EXPECT_EQ(readFile(file), before) << "an audit changes nothing";
+
+    std::string dxf = path("sound.dxf");
+    ASSERT_EQ(cadhostWriteDxf(db.get(), dxf), Acad::eOk);
+    AuditReport dxfReport = cadhostAuditDrawing(dxf);
+    EXPECT_TRUE(dxfReport.clean()) << dxfReport.text();
+    EXPECT_EQ(dxfReport.format, "DXF");
+    EXPECT_EQ(dxfReport.entities, 3u);
+}
+
+TEST_F(AuditTest, EveryDamagedRecordIsListedByNumberAndHandle)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::Layout layout;
+    cadb::Damage first;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &first), Acad::eOk);
+    const cadb::RecordView a = layout.records[3], b = layout.records[9];
+    bytes[static_cast<size_t>(a.data - bytes.data())] ^= 0x55;
+    bytes[static_cast<size_t>(b.data - bytes.data()) + b.size - 1] ^= 0x55;
+    AuditReport report = cadhostAuditDrawingInMemory(bytes.data(), bytes.size(), "x.cadb");
+    ASSERT_EQ(report.damaged, 2u) << report.text();
+    EXPECT_EQ(report.findings[0].handle, a.handle);
+    EXPECT_EQ(report.findings[0].text.rfind("record 4 (handle " + cadb::handleText(a.handle) + "): CRC-32 mismatch", 0), 0u);
+    EXPECT_EQ(report.findings[1].text.rfind("record 10 (handle " + cadb::handleText(b.handle) + ")", 0), 0u);
+    EXPECT_FALSE(report.loaded);
+}
+
+TEST_F(AuditTest, DanglingReferencesAndProxiesAreReported)
+{
+    GhostEntity::load();
+    std::vector<uint8_t> bytes;
+    {
+        auto db = makeSampleDrawing();
+        // A link to an object that is then erased points to nothing once saved.
+        auto* target = new FilerTestEntity;
+        AcDbObjectId targetId = addToModelSpace(db.get(), target);
+        auto* linking = new FilerTestEntity;
+        linking->link = targetId;
+        addToModelSpace(db.get(), linking);
+        {
+            ScopedOpen<AcDbEntity> e(targetId, AcDb::kForWrite);
+            e->erase();
+        }
+        ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    }
+    GhostEntity::unload();
+    AuditReport report = cadhostAuditDrawingInMemory(bytes.data(), bytes.size(), "d.cadb");
+    EXPECT_EQ(report.dangling, 1u) << report.text();
+    EXPECT_EQ(report.proxies, 1u) << report.text();
+    bool sawProxy = false, sawDangling = false;
+    for (const AuditFinding& f : report.findings) {
+        sawProxy |= f.kind == AuditFinding::Kind::kProxy && f.text.find("proxy of GhostEntity") != std::string::npos;
+        sawDangling |= f.kind == AuditFinding::Kind::kDangling && f.text.find("which is in no object") != std::string::npos;
+    }
+    EXPECT_TRUE(sawProxy) << report.text();
+    EXPECT_TRUE(sawDangling) << report.text();
+    EXPECT_NE(report.text().find("1 proxies"), std::string::npos);
+}
+
+TEST_F(AuditTest, AnUnreadableFileIsOneFinding)
+{
+    AuditReport missing = cadhostAuditDrawing(path("missing.cadb"));
+    ASSERT_EQ(missing.findings.size(), 1u);
+    EXPECT_EQ(missing.findings[0].kind, AuditFinding::Kind::kUnreadable);
+    std::string junk = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\nabc\n"
+                       "  0\nENDSEC\n  0\nEOF\n";
+    AuditReport bad = cadhostAuditDrawingInMemory(reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), "j.dxf");
+    ASSERT_EQ(bad.findings.size(), 1u) << bad.text();
+    EXPECT_NE(bad.findings[0].text.find("line 14: group 10: \"abc\" is not a number"), std::string::npos) << bad.text();
+}
