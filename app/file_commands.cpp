@@ -1,0 +1,67 @@
+#include "app/file_commands.h"
+
+#include <cstdio>
+
+#include "app/drawing_io.h"
+#include "app/document.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entity.h"
+#include "host/db/open_object.h"
+#include "host/gi/renderer.h"
+
+namespace {
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "cadhost: %s\n", message.c_str());
+    return 1;
+}
+}  // namespace
+
+int runListCommand(const std::string& drawing)
+{
+    Document document;
+    std::string error;
+    if (!document.open(drawing, &error))
+        return fail(error);
+    ScopedOpen<AcDbBlockTableRecord> space(document.db()->modelSpaceId(), AcDb::kForRead);
+    if (!space)
+        return fail(drawing + ": the drawing has no model space");
+    for (const AcDbObjectId& id : space->entityIds()) {
+        if (id.isErased())
+            continue;
+        ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity)
+            entity->list();
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int runConvertCommand(const std::string& in, const std::string& out)
+{
+    if (!isDrawingPath(out))
+        return fail(out + ": not a drawing name (the ending must be .cadb or .dxf)");
+    Document document;
+    std::string error;
+    if (!document.open(in, &error) || !document.save(out, &error))
+        return fail(error);
+    return 0;
+}
+
+int runRenderCommand(const std::string& drawing, const std::string& view, const std::string& out, int width,
+                     int height)
+{
+    RenderOptions options;
+    if (!cadhostParseView(view, options.view))
+        return fail("--view " + view + ": unknown view (plan, front, side, iso or x,y,z)");
+    options.width = width;
+    options.height = height;
+    Document document;
+    std::string error;
+    if (!document.open(drawing, &error))
+        return fail(error);
+    if (cadhostRender(document.db(), options, out, &error) != Acad::eOk)
+        return fail(error);
+    return 0;
+}

@@ -1,0 +1,169 @@
+// Script commands that make pipes and their companions and read or change their fields.
+#include <cstdio>
+
+#include "app/pipe_fields.h"
+#include "app/script_commands.h"
+#include "app/script_words.h"
+#include "app/document.h"
+#include "app/twin_link.h"
+#include "host/db/block_reference.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/line.h"
+#include "host/db/open_object.h"
+#include "host/ut/command_line.h"
+#include "host/ut/strings.h"
+#include "host/ut/wide_format.h"
+#include "pipe/pipe.h"
+
+namespace {
+AcDbObjectId appendToModelSpace(ScriptContext& c, AcDbEntity* entity)
+{
+    ScopedOpen<AcDbBlockTableRecord> space(c.document.db()->modelSpaceId(), AcDb::kForWrite);
+    AcDbObjectId id;
+    Acad::ErrorStatus es = space ? space->appendAcDbEntity(id, entity) : space.status();
+    if (es != Acad::eOk) {
+        delete entity;
+        throw ScriptError(std::string("cannot add to model space (") + Acad::statusName(es) + ")");
+    }
+    entity->close();
+    return id;
+}
+
+Line_MainE kindWord(const std::string& word)
+{
+    if (word == "main")
+        return kLineKind1;
+    if (word == "line")
+        return kLineKind2;
+    return static_cast<Line_MainE>(wordToInteger(word, "kind"));
+}
+
+// pipe NAME START END DIAMETER [KIND]: a new pipe set up from two points, a size and a kind.
+void makePipe(ScriptContext& c, const std::vector<std::string>& a)
+{
+    AcGePoint3d start = wordToPoint(a[1], "start");
+    AcGePoint3d end = wordToPoint(a[2], "end");
+    double diameter = wordToNumber(a[3], "diameter");
+    Line_MainE kind = a.size() > 4 ? kindWord(a[4]) : kLineKind2;
+    auto* pipe = new ziruzUvod;
+    Acad::ErrorStatus es = pipe->set(start, end, diameter, kind, L"");
+    if (es != Acad::eOk) {
+        delete pipe;
+        throw ScriptError(std::string("the pipe cannot be set up (") + Acad::statusName(es) + ")");
+    }
+    c.document.name(a[0], appendToModelSpace(c, pipe));
+}
+
+// set NAME FIELD VALUE [FIELD VALUE ...]
+void setFields(ScriptContext& c, const std::vector<std::string>& a)
+{
+    if (a.size() % 2 == 0)
+        throw ScriptError("every field needs a value");
+    OpenedPipe pipe(c, a[0], true);
+    for (size_t i = 1; i + 1 < a.size(); i += 2)
+        setPipeField(c.document, *pipe, a[i], a[i + 1]);
+}
+
+// get NAME FIELD...: prints "FIELD = value" lines.
+void getFields(ScriptContext& c, const std::vector<std::string>& a)
+{
+    OpenedPipe pipe(c, a[0], false);
+    for (size_t i = 1; i < a.size(); ++i)
+        acutPrintf(L"%s = %s\n", wordToText(a[i]).c_str(), wordToText(getPipeField(*pipe, a[i])).c_str());
+}
+
+// prop NAME ITEM [VALUE]: sets an extra property, or prints it without a value.
+void extraProperty(ScriptContext& c, const std::vector<std::string>& a)
+{
+    OpenedPipe pipe(c, a[0], a.size() > 2);
+    std::wstring item = wordToText(a[1]);
+    if (a.size() > 2) {
+        pipe->addItemToXtraPropStringAtName(item.c_str(), wordToText(a[2]).c_str());
+        return;
+    }
+    wchar_t* value = pipe->retrieveItemFromXtraPropStringByName(item.c_str());
+    acutPrintf(L"%s = %s\n", item.c_str(), value);
+    acutDelBuffer(value);
+}
+
+// twin A B: links two risers as a twin pair.
+void twin(ScriptContext& c, const std::vector<std::string>& a)
+{
+    AcDbObjectId first = c.object(a[0]), second = c.object(a[1]);
+    {
+        OpenedPipe pipe(c, a[0], true);
+        linkTwin(&*pipe, second);
+    }
+    OpenedPipe pipe(c, a[1], true);
+    linkTwin(&*pipe, first);
+}
+
+// line NAME START END: a plain line (a pipe's ground line, for example).
+void makeLine(ScriptContext& c, const std::vector<std::string>& a)
+{
+    c.document.name(a[0], appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
+}
+
+// insert NAME POSITION: a block reference of model space (a pipe's companion block).
+void insertBlock(ScriptContext& c, const std::vector<std::string>& a)
+{
+    auto* reference = new AcDbBlockReference(wordToPoint(a[1], "position"), c.document.db()->modelSpaceId());
+    c.document.name(a[0], appendToModelSpace(c, reference));
+}
+
+// link PIPE ground|block NAME: stores the companion's handle in the pipe's extra properties.
+void link(ScriptContext& c, const std::vector<std::string>& a)
+{
+    const wchar_t* item = a[1] == "ground" ? L"Ground_Handle" : a[1] == "block" ? L"Pipex_Handle" : nullptr;
+    if (!item)
+        throw ScriptError("link to ground or block");
+    AcDbObjectId companion = c.object(a[2]);
+    OpenedPipe pipe(c, a[0], true);
+    pipe->addItemToXtraPropStringAtName(item, companion.handle().text().c_str());
+}
+
+// list [NAME...]: the listing of the named entities, or of every entity.
+void list(ScriptContext& c, const std::vector<std::string>& a)
+{
+    std::vector<AcDbObjectId> ids;
+    if (a.empty()) {
+        ScopedOpen<AcDbBlockTableRecord> space(c.document.db()->modelSpaceId(), AcDb::kForRead);
+        for (const AcDbObjectId& id : space->entityIds())
+            if (!id.isErased())
+                ids.push_back(id);
+    } else {
+        for (const std::string& name : a)
+            ids.push_back(c.object(name));
+    }
+    for (const AcDbObjectId& id : ids) {
+        ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
+        if (!entity)
+            throw ScriptError(cadhostToUtf8(id.handle().text()) + " cannot be listed (" +
+                              Acad::statusName(entity.status()) + ")");
+        entity->list();
+    }
+}
+
+void fieldNames(ScriptContext&, const std::vector<std::string>&)
+{
+    for (const std::string& name : pipeFieldNames())
+        acutPrintf(L"%s\n", wordToText(name).c_str());
+}
+}  // namespace
+
+std::vector<ScriptCommand> pipeCommands()
+{
+    return {
+        {"pipe", 4, 5, "pipe NAME x,y,z x,y,z DIAMETER [main|line|KIND]", false, makePipe},
+        {"set", 3, -1, "set NAME FIELD VALUE [FIELD VALUE ...]", false, setFields},
+        {"get", 2, -1, "get NAME FIELD ...", false, getFields},
+        {"prop", 2, 3, "prop NAME ITEM [VALUE]", false, extraProperty},
+        {"twin", 2, 2, "twin RISER RISER", false, twin},
+        {"line", 3, 3, "line NAME x,y,z x,y,z", false, makeLine},
+        {"insert", 2, 2, "insert NAME x,y,z", false, insertBlock},
+        {"link", 3, 3, "link PIPE ground|block NAME", false, link},
+        {"list", 0, -1, "list [NAME ...]", false, list},
+        {"fields", 0, 0, "fields", false, fieldNames},
+    };
+}

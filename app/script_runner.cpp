@@ -1,0 +1,60 @@
+#include "app/script_runner.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/script_commands.h"
+#include "app/script_words.h"
+#include "app/document.h"
+#include "host/db/database.h"
+
+void runCommand(Document& document, const std::vector<std::string>& words, const std::string& outDir)
+{
+    const ScriptCommand* command = findScriptCommand(words[0]);
+    if (!command)
+        throw ScriptError("unknown command \"" + words[0] + "\"");
+    int args = static_cast<int>(words.size()) - 1;
+    if (args < command->minArgs || (command->maxArgs >= 0 && args > command->maxArgs))
+        throw ScriptError(std::string("usage: ") + command->usage);
+    ScriptContext context{document, outDir};
+    std::vector<std::string> arguments(words.begin() + 1, words.end());
+    if (!command->ownUndo) {
+        // The group belongs to the drawing the command starts on (open and new replace it).
+        AcDbDatabase* db = document.db();
+        db->beginUndoGroup();
+        try {
+            command->run(context, arguments);
+        } catch (...) {
+            if (document.db() == db)
+                db->endUndoGroup();
+            throw;
+        }
+        if (document.db() == db)
+            db->endUndoGroup();
+    } else {
+        command->run(context, arguments);
+    }
+}
+
+int runScript(Document& document, const std::string& scriptPath, const std::string& outDir)
+{
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::fprintf(stderr, "cadhost: %s: cannot be read\n", scriptPath.c_str());
+        return 2;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        try {
+            std::vector<std::string> words = splitWords(line);
+            if (!words.empty())
+                runCommand(document, words, outDir);
+        } catch (const ScriptError& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "cadhost: %s:%d: %s\n", scriptPath.c_str(), number, e.what());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The demo builds, saves, reopens, renders and summarises on the embedded defaults.
+set -uo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+env -u CADHOST_PREFIX "$build/app/cadhost" demo --out "$work/out" >"$work/stdout" 2>"$work/stderr" || {
+  echo "FAIL demo exited non-zero"; cat "$work/stderr"; exit 1; }
+summary=$(tail -n 1 "$work/stdout")
+echo "$summary"
+fail=0
+grep -q "demo.cadb reopens identical, demo.dxf reopens identical" <<<"$summary" || { echo "FAIL summary"; fail=1; }
+for f in demo.cadb demo.dxf plan.png iso.png plan.svg iso.svg; do
+  [ -s "$work/out/$f" ] || { echo "FAIL missing $f"; fail=1; }
+done
+grep -q "Diameter: 4.000000" "$work/stdout" || { echo "FAIL the listing lacks the main"; fail=1; }
+exit $fail
