@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "app/drawing_io.h"
+#include "app/progress.h"
 #include "app/document.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/open_object.h"
+#include "host/filer/audit.h"
 #include "host/gi/renderer.h"
 
 namespace {
@@ -44,7 +46,12 @@ int runConvertCommand(const std::string& in, const std::string& out)
         return fail(out + ": not a drawing name (the ending must be .cadb or .dxf)");
     Document document;
     std::string error;
-    if (!document.open(in, &error) || !document.save(out, &error))
+    Progress progress("convert");
+    progress.phase("reading " + in);
+    if (!document.open(in, &error))
+        return fail(error);
+    progress.phase("writing " + out);
+    if (!document.save(out, &error))
         return fail(error);
     return 0;
 }
@@ -59,9 +66,22 @@ int runRenderCommand(const std::string& drawing, const std::string& view, const 
     options.height = height;
     Document document;
     std::string error;
+    Progress progress("render");
+    progress.phase("reading " + drawing);
     if (!document.open(drawing, &error))
         return fail(error);
+    progress.phase("drawing " + out);
     if (cadhostRender(document.db(), options, out, &error) != Acad::eOk)
         return fail(error);
     return 0;
+}
+
+int runAuditCommand(const std::string& drawing)
+{
+    AuditReport report = cadhostAuditDrawing(drawing);
+    std::fputs(report.text().c_str(), stdout);
+    bool faulty = !report.loaded;
+    for (const AuditFinding& finding : report.findings)
+        faulty |= finding.kind != AuditFinding::Kind::kProxy;
+    return faulty ? 1 : 0;
 }

@@ -41,6 +41,10 @@ int main(int argc, char** argv)
     convert->add_option("in", in, "the drawing to read")->required();
     convert->add_option("out", out, "the drawing to write")->required();
 
+    std::string audited;
+    CLI::App* audit = app.add_subcommand("audit", "check a drawing and report damage without changing it");
+    audit->add_option("drawing", audited, "a .cadb or .dxf drawing")->required();
+
     CLI::App* classes = app.add_subcommand("classes", "list the registered runtime classes");
 
     CLI11_PARSE(app, argc, argv);
@@ -62,6 +66,8 @@ int main(int argc, char** argv)
         return runListCommand(listed);
     if (*convert)
         return runConvertCommand(in, out);
+    if (*audit)
+        return runAuditCommand(audited);
     if (*classes)
         return runClassesCommand();
     return 1;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/progress.h"
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
@@ -45,7 +46,9 @@ int runScript(Document& document, const std::string& scriptPath, const std::stri
         return 2;
     }
     std::string line;
+    Progress progress("run " + scriptPath);
     for (int number = 1; std::getline(in, line); ++number) {
+        progress.count(static_cast<size_t>(number));
         try {
             std::vector<std::string> words = splitWords(line);
             if (!words.empty())

@@ -57,7 +57,9 @@ std::wstring fraction(double value, int precision, bool architectural)
         if (numerator)
             text += L" " + std::to_wstring(numerator) + L"/" + std::to_wstring(den);
     }
-    return negative && units ? L"-" + text : text;
+    if (negative && units)
+        text.insert(text.begin(), L'-');
+    return text;
 }
 
 }  // namespace
@@ -138,8 +140,10 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         std::string spec = "%" + flags;
         if (width >= 0)
             spec += std::to_string(width);
-        if (precision >= 0)
-            spec += "." + std::to_string(precision);
+        if (precision >= 0) {
+            spec += '.';
+            spec += std::to_string(precision);
+        }
         char buffer[512];
         switch (*p) {
         case L'd':

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+// A one-line progress note on standard error, rewritten in place, for long work. It shows only
+// when standard error is a terminal, so logs and pipes stay clean, and is wiped when done.
+class Progress {
+public:
+    explicit Progress(std::string what);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void phase(const std::string& text);
+    void count(size_t done);
+
+private:
+    void show(const std::string& text);
+    std::string m_what;
+    bool m_visible;
+    size_t m_lastWidth = 0;
+};
