@@ -12,6 +12,8 @@ namespace {
 // A whole number held in a double: lengths are truncated in doubles, where no drawing value can
 // overflow, and written without a fraction. Adding 0.0 turns -0 into 0.
 std::wstring wholeNumberText(double whole) {
+  // Whole numbers of everyday size are written directly; printf only for the huge ones.
+  if (std::fabs(whole) < 1e15) return std::to_wstring(static_cast<long long>(whole));
   wchar_t text[400];
   std::swprintf(text, std::size(text), L"%.0f", whole + 0.0);
   return text;

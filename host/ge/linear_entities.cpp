@@ -1,3 +1,4 @@
+#include <cmath>
 #include "host/ge/linear_entities.h"
 
 #include <algorithm>
@@ -75,3 +76,16 @@ double AcGeLineSeg3d::maxParam() const { return 1.0; }
 
 double AcGeRay3d::minParam() const { return 0.0; }
 double AcGeRay3d::maxParam() const { return kInfinity; }
+
+AcGeEntity3d& AcGeLinearEnt3d::rotateBy(double angle, const AcGeVector3d& axis, const AcGePoint3d& wrtPoint)
+{
+    const AcGeVector3d k = axis.normal();
+    if (k.isZeroLength())
+        return *this;
+    // Rodrigues' formula with one sine and cosine for both the point and the vector.
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto turn = [&](const AcGeVector3d& v) { return v * c + k.crossProduct(v) * s + k * (k.dotProduct(v) * (1.0 - c)); };
+    m_point = wrtPoint + turn(m_point - wrtPoint);
+    m_vector = turn(m_vector);
+    return *this;
+}

@@ -21,6 +21,9 @@ public:
     AcGeLinearEnt3d& set(const AcGePoint3d& point1, const AcGePoint3d& point2);
 
     AcGeEntity3d& transformBy(const AcGeMatrix3d& m) override;
+    // A rotation turns the base point and the vector directly, without building a matrix.
+    AcGeEntity3d& rotateBy(double angle, const AcGeVector3d& axis,
+                           const AcGePoint3d& wrtPoint = AcGePoint3d::kOrigin) override;
 
 protected:
     AcGeLinearEnt3d(const AcGePoint3d& point, const AcGeVector3d& vector) : m_point(point), m_vector(vector) {}
