@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/demo_layout.h"
@@ -33,11 +35,38 @@ bool sameDrawingFile(AcDbDatabase* a, AcDbDatabase* b)
            first == second;
 }
 
+// The document without the pipes' proxy graphics (group 160 and the 310 chunks after it): those
+// are drawn afresh from the pipe, including cut-backs, which DXF does not carry, so only the
+// data groups can match.
+std::string withoutProxyGraphics(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inGraphics = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t codeEnd = text.find('\n', at);
+        size_t valueEnd = codeEnd == std::string::npos ? std::string::npos : text.find('\n', codeEnd + 1);
+        if (valueEnd == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        std::string_view code(text.data() + at, codeEnd - at);
+        while (!code.empty() && code.front() == ' ')
+            code.remove_prefix(1);
+        inGraphics = code == "160" || (inGraphics && code == "310");
+        if (!inGraphics)
+            out.append(text, at, valueEnd + 1 - at);
+        at = valueEnd + 1;
+    }
+    return out;
+}
+
 bool sameDxf(AcDbDatabase* a, AcDbDatabase* b)
 {
     std::string first, second;
     return cadhostWriteDxfToMemory(a, first) == Acad::eOk && cadhostWriteDxfToMemory(b, second) == Acad::eOk &&
-           first == second;
+           withoutProxyGraphics(first) == withoutProxyGraphics(second);
 }
 
 void listEverything(AcDbDatabase* db)

@@ -311,6 +311,10 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer)
         case 440:
         case 284:
             break;  // space, material, lineweight, plot style, layout, true colour, transparency: kept out
+        case 92:
+        case 160:
+        case 310:
+            break;  // proxy graphics: a loaded class draws itself, and they are made afresh on save
         default:
             filer->pushBackItem();
             return filer->filerStatus();

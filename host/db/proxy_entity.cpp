@@ -1,6 +1,8 @@
 #include "host/db/proxy_entity.h"
 
 #include "host/filer/memory_dwg_filer.h"
+#include "host/gi/proxy_graphics_reader.h"
+#include "host/gi/world_draw.h"
 
 CADHOST_RX_DEFINE(AcDbProxyEntity, AcDbEntity, L"ACAD_PROXY_ENTITY", []() -> AcRxObject* { return new AcDbProxyEntity; })
 
@@ -64,4 +66,12 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
     m_graphics.resize(size);
     filer->readBytes(m_graphics.data(), size);
     return filer->filerStatus();
+}
+
+bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
+{
+    assertReadEnabled();
+    if (wd && !m_graphics.empty())
+        cadhostDrawProxyGraphics(m_graphics, *wd);
+    return true;
 }

@@ -32,6 +32,10 @@ public:
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
+protected:
+    // Draws the stored graphics, when they read; nothing otherwise.
+    bool subWorldDraw(AcGiWorldDraw* wd) override;
+
 private:
     AcDbProxyData m_proxy;
     std::vector<uint8_t> m_graphics;

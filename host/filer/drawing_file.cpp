@@ -15,10 +15,12 @@
 #include "host/db/proxy_object.h"
 #include "host/db/stub.h"
 #include "host/db/text_style_table.h"
+#include "host/filer/custom_entity_graphics.h"
 #include "host/filer/drawing_file_format.h"
 #include "host/filer/drawing_proxies.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
+#include "host/gi/proxy_graphics_tables.h"
 #include "host/rx/rx_class.h"
 #include "host/ut/wide_format.h"
 
@@ -236,6 +238,7 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
 
     // One record per object.
     MemoryDwgFiler filer(AcDb::kFileFiler, db);
+    const ProxyGraphicsTables graphicsTables = ProxyGraphicsTables::of(db);
     for (size_t i = 0; i < objects.size(); ++i) {
         AcDbObject* object = objects[i];
         filer.clear();
@@ -255,10 +258,14 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
         const std::vector<uint8_t>& data = filer.bytes();
         const AcDbProxyData* proxy = cadhostProxyDataOf(object);
         const AcDbProxyEntity* proxyEntity = AcDbProxyEntity::cast(object);
+        // A custom entity carries its save-as graphics, which it shows as a proxy where its
+        // class is not loaded.
+        const std::vector<uint8_t> graphics =
+            proxyEntity ? proxyEntity->graphicsData() : cadhostSaveAsGraphicsStream(object, graphicsTables);
         uint8_t flags = 0;
         if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
             flags |= cadb::kFlagDxfData;
-        if (proxyEntity && !proxyEntity->graphicsData().empty())
+        if (!graphics.empty())
             flags |= cadb::kFlagGraphics;
         if (data.size() > UINT32_MAX / 2) {
             setError(error, "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) +
@@ -275,7 +282,6 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
         put<uint32_t>(out, static_cast<uint32_t>(data.size()));
         out.insert(out.end(), data.begin(), data.end());
         if (flags & cadb::kFlagGraphics) {
-            const std::vector<uint8_t>& graphics = proxyEntity->graphicsData();
             put<uint32_t>(out, static_cast<uint32_t>(graphics.size()));
             out.insert(out.end(), graphics.begin(), graphics.end());
         }

@@ -32,15 +32,36 @@ void DxfOutputFiler::writeInt(int code, int64_t value)
     dxf::appendInt(m_out, value);
 }
 
+void DxfOutputFiler::setEntityGraphics(std::vector<uint8_t> stream)
+{
+    m_entityGraphics = std::move(stream);
+    m_inEntityPart = false;
+}
+
+void DxfOutputFiler::flushEntityGraphics()
+{
+    if (!m_entityGraphics.empty()) {
+        writeInt(160, static_cast<int64_t>(m_entityGraphics.size()));
+        writeBinaryChunk(310, m_entityGraphics.data(), m_entityGraphics.size());
+    }
+    m_entityGraphics.clear();
+    m_inEntityPart = false;
+}
+
 Acad::ErrorStatus DxfOutputFiler::writeString(int code, const wchar_t* value)
 {
+    const bool entityMarker = code == 100 && value && std::wcscmp(value, L"AcDbEntity") == 0;
+    if (code == 100 && m_inEntityPart && !entityMarker)
+        flushEntityGraphics();
+    if (entityMarker && !m_entityGraphics.empty())
+        m_inEntityPart = true;
     dxf::appendCode(m_out, code);
     size_t length = dxf::appendText(m_out, value);
     m_out.push_back('\n');
     if (length > dxf::kMaxValueBytes)
         return fail(code, "a text of " + std::to_string(length) + " bytes is longer than a DXF line may be (" +
                               std::to_string(dxf::kMaxValueBytes) + ")");
-    if (m_paperSpace && code == 100 && value && std::wcscmp(value, L"AcDbEntity") == 0)
+    if (m_paperSpace && entityMarker)
         writeInt(67, 1);
     return m_status;
 }

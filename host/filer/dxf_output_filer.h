@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/filer/dxf_filer.h"
 
@@ -51,6 +52,11 @@ public:
     Acad::ErrorStatus writeXData(const resbuf* chain);
     // Entities of paper space carry group 67 right after their "100 AcDbEntity".
     void setPaperSpace(bool on) { m_paperSpace = on; }
+    // Proxy graphics of the entity about to be written: group 160 (the byte count) and 310
+    // chunks at the end of its AcDbEntity part, where readers look for them, that is before the
+    // next subclass marker, or at flushEntityGraphics when none follows.
+    void setEntityGraphics(std::vector<uint8_t> stream);
+    void flushEntityGraphics();
     const std::string& error() const { return m_error; }
     std::string& out() { return m_out; }
 
@@ -62,4 +68,6 @@ private:
     Acad::ErrorStatus m_status = Acad::eOk;
     std::string m_error;
     bool m_paperSpace = false;
+    std::vector<uint8_t> m_entityGraphics;
+    bool m_inEntityPart = false;
 };

@@ -791,7 +791,7 @@ private:
             const dxf::Group& g = m_groups[i];
             if (g.code == 91 && !integer(g, proxy.classId))
                 return false;
-            if (g.code == 92 && !integer(g, graphicsSize))
+            if ((g.code == 92 || g.code == 160) && !integer(g, graphicsSize))
                 return false;
             if (g.code == 93 && !integer(g, dataBits))
                 return false;
@@ -804,7 +804,7 @@ private:
             }
         }
         if (graphicsSize >= 0 && static_cast<size_t>(graphicsSize) != proxy.graphics.size())
-            return error(m_typeLine, "the proxy's graphics are not as long as group 92 says");
+            return error(m_typeLine, "the proxy's graphics are not as long as their size group says");
         if (dataBits < 0 || static_cast<size_t>(dataBits) != proxy.data.size() * 8)
             return error(m_typeLine, "the proxy's data are not as long as group 93 says");
         return true;

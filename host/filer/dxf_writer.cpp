@@ -18,27 +18,18 @@
 #include "host/db/stub.h"
 #include "host/db/symbol_table.h"
 #include "host/db/text_style_table.h"
+#include "host/filer/custom_entity_graphics.h"
 #include "host/filer/dxf_output_filer.h"
+#include "host/filer/dxf_standard_types.h"
 #include "host/filer/dxf_text.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
+#include "host/gi/proxy_graphics_tables.h"
 #include "host/rx/rx_class.h"
 #include "host/ut/strings.h"
 #include "host/ut/wide_format.h"
 
 namespace {
-
-// DXF types every reader knows without a CLASSES entry.
-bool isStandardDxfType(const std::wstring& name)
-{
-    static const std::unordered_set<std::wstring> standard = {
-        L"3DFACE", L"3DSOLID", L"ACAD_PROXY_ENTITY", L"ACAD_PROXY_OBJECT", L"ARC", L"ATTDEF", L"ATTRIB", L"BODY",
-        L"BLOCK_RECORD", L"CIRCLE", L"DIMENSION", L"DICTIONARY", L"ELLIPSE", L"GROUP", L"HATCH", L"IMAGE", L"INSERT",
-        L"LAYER", L"LEADER", L"LINE", L"LTYPE", L"LWPOLYLINE", L"MLINE", L"MLINESTYLE", L"MTEXT", L"OLE2FRAME",
-        L"OLEFRAME", L"POINT", L"POLYLINE", L"RAY", L"REGION", L"SEQEND", L"SHAPE", L"SOLID", L"SPLINE", L"STYLE",
-        L"TABLE", L"TEXT", L"TOLERANCE", L"TRACE", L"VERTEX", L"VIEWPORT", L"XLINE", L"XRECORD"};
-    return standard.count(name) != 0;
-}
 
 std::string utf8(const std::wstring& text) { return cadhostToUtf8(text); }
 
@@ -144,6 +135,7 @@ public:
             return Acad::eInvalidInput;
         }
         planHandles();
+        m_graphicsTables = ProxyGraphicsTables::of(m_db);
         m_out.reserve(m_objectCount * 300 + 16384);
         writeHeader();
         writeClasses();
@@ -286,7 +278,7 @@ private:
             record.parentName = cls->myParent() ? cls->myParent()->name() : cls->parentName();
             record.proxyFlags = static_cast<uint32_t>(cls->proxyFlags());
             record.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
-            if (*cls->dxfName() && isStandardDxfType(cls->dxfName())) {
+            if (*cls->dxfName() && cadhostIsStandardDxfType(cls->dxfName())) {
                 m_lastClass = nullptr;
                 return;
             }
@@ -860,7 +852,9 @@ private:
         m_filer.writeString(0, o->isA()->dxfName());
         m_filer.writeHandle(5, o->getDbHandle().value());
         m_filer.writeHandle(330, o->ownerId().handle().value());
+        m_filer.setEntityGraphics(cadhostSaveAsGraphicsStream(o, m_graphicsTables));
         Acad::ErrorStatus es = o->dxfOutFields(&m_filer);
+        m_filer.flushEntityGraphics();
         noteFailure(o);
         if (es != Acad::eOk && m_problem.empty())
             m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
@@ -896,9 +890,9 @@ private:
         m_filer.writeInt(91, classId(o));
         if (entity) {
             const auto* proxyEntity = AcDbProxyEntity::cast(o);
-            const std::vector<uint8_t> none;
-            const std::vector<uint8_t>& graphics = proxyEntity ? proxyEntity->graphicsData() : none;
-            m_filer.writeInt(92, static_cast<int64_t>(graphics.size()));
+            const std::vector<uint8_t> graphics =
+                proxyEntity ? proxyEntity->graphicsData() : cadhostSaveAsGraphicsStream(o, m_graphicsTables);
+            m_filer.writeInt(160, static_cast<int64_t>(graphics.size()));
             if (!graphics.empty())
                 m_filer.writeBinaryChunk(310, graphics.data(), graphics.size());
         }
@@ -946,6 +940,7 @@ private:
     uint64_t m_layoutDictionary = 0, m_modelLayout = 0, m_paperLayout = 0;
     uint64_t m_plotStyleDictionary = 0, m_plotStyleNormal = 0;
     uint64_t m_handseed = 0;
+    ProxyGraphicsTables m_graphicsTables;
 };
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "host/filer/custom_entity_graphics.h"
+
+#include "host/db/entity.h"
+#include "host/db/host_services.h"
+#include "host/db/proxy_object.h"
+#include "host/filer/dxf_standard_types.h"
+#include "host/gi/proxy_graphics_writer.h"
+#include "host/rx/rx_class.h"
+
+namespace {
+// Drawables look their layers and linetypes up in the working drawing: while an entity draws
+// for its file, that is the entity's own drawing, whichever one the user works in.
+class WorkingDatabaseScope {
+public:
+    explicit WorkingDatabaseScope(AcDbDatabase* db) : m_saved(acdbHostApplicationServices()->workingDatabase())
+    {
+        if (db)
+            acdbHostApplicationServices()->setWorkingDatabase(db);
+    }
+    ~WorkingDatabaseScope() { acdbHostApplicationServices()->setWorkingDatabase(m_saved); }
+    WorkingDatabaseScope(const WorkingDatabaseScope&) = delete;
+    WorkingDatabaseScope& operator=(const WorkingDatabaseScope&) = delete;
+
+private:
+    AcDbDatabase* m_saved;
+};
+}  // namespace
+
+bool cadhostStoresSaveAsGraphics(const AcDbObject* object)
+{
+    if (!object || !object->isKindOf(AcDbEntity::desc()) || cadhostProxyDataOf(object))
+        return false;
+    const AcRxClass* cls = object->isA();
+    return cls && !cadhostIsStandardDxfType(cls->dxfName());
+}
+
+std::vector<uint8_t> cadhostSaveAsGraphicsStream(AcDbObject* object, const ProxyGraphicsTables& tables)
+{
+    if (!cadhostStoresSaveAsGraphics(object))
+        return {};
+    // A file is written from whatever state the objects are in: open for read only when needed.
+    const bool open = !object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk;
+    if (!object->isReadEnabled())
+        return {};
+    std::vector<uint8_t> stream;
+    {
+        WorkingDatabaseScope working(object->database());
+        stream = cadhostEncodeSaveAsGraphics(static_cast<AcDbEntity*>(object), tables);
+    }
+    if (open)
+        object->close();
+    return stream;
+}
