@@ -72,6 +72,9 @@ bool holdsOnly(const std::vector<std::pair<std::wstring, uint64_t>>& entries, co
 class DocumentReader {
 public:
     DocumentReader(const char* data, size_t size) : m_tokens(data, size) {}
+    ~DocumentReader() { acutRelRb(m_rootXData); }
+    DocumentReader(const DocumentReader&) = delete;
+    DocumentReader& operator=(const DocumentReader&) = delete;
 
     std::unique_ptr<AcDbDatabase> run(std::string& problem)
     {
