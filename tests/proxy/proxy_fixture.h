@@ -11,6 +11,7 @@
 #include "host/gi/recorder.h"
 #include "host/gi/regen.h"
 #include "host/ut/command_line.h"
+#include "module/entry_point.h"
 #include "pipe_fixture.h"
 
 class ProxyGraphicsTest : public PipeTest {
@@ -92,4 +93,18 @@ protected:
         *status = pclose(pipe);
         return out;
     }
+};
+
+// The pipe class goes away for the length of a scope, as when the module is not loaded. No pipe
+// may be alive meanwhile.
+class ModuleUnloaded {
+public:
+    ModuleUnloaded()
+    {
+        acrxEntryPoint(AcRx::kUnloadAppMsg, nullptr);
+        ziruzUvod::gpDesc = nullptr;
+    }
+    ~ModuleUnloaded() { acrxEntryPoint(AcRx::kInitAppMsg, nullptr); }
+    ModuleUnloaded(const ModuleUnloaded&) = delete;
+    ModuleUnloaded& operator=(const ModuleUnloaded&) = delete;
 };
