@@ -8,18 +8,7 @@ CADHOST_RX_DEFINE(AcDbProxyEntity, AcDbEntity, L"ACAD_PROXY_ENTITY", []() -> AcR
 
 bool AcDbProxyEntity::cadhostReadEntityPart(AcDbDatabase* db)
 {
-    if (m_proxy.format != AcDbProxyData::Format::kDwg)
-        return false;
-    // A trial read without a database first, so that data in another layout neither changes this
-    // entity nor leaves references to handles that exist nowhere.
-    {
-        AcDbEntity probe;
-        MemoryDwgFiler trial(AcDb::kFileFiler, nullptr, m_proxy.bytes.data(), m_proxy.bytes.size());
-        if (probe.AcDbEntity::dwgInFields(&trial) != Acad::eOk)
-            return false;
-    }
-    MemoryDwgFiler filer(AcDb::kFileFiler, db, m_proxy.bytes.data(), m_proxy.bytes.size());
-    return AcDbEntity::dwgInFields(&filer) == Acad::eOk;
+    return cadhostReadProxiedBasePart<AcDbEntity>(this, m_proxy, db);
 }
 
 Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const

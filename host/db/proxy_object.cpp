@@ -149,16 +149,7 @@ void AcDbProxyData::readAll(AcDbDwgFiler* filer)
 
 bool AcDbProxyObject::cadhostReadObjectPart(AcDbDatabase* db)
 {
-    if (m_proxy.format != AcDbProxyData::Format::kDwg)
-        return false;
-    {
-        AcDbObject probe;
-        MemoryDwgFiler trial(AcDb::kFileFiler, nullptr, m_proxy.bytes.data(), m_proxy.bytes.size());
-        if (probe.AcDbObject::dwgInFields(&trial) != Acad::eOk)
-            return false;
-    }
-    MemoryDwgFiler filer(AcDb::kFileFiler, db, m_proxy.bytes.data(), m_proxy.bytes.size());
-    return AcDbObject::dwgInFields(&filer) == Acad::eOk;
+    return cadhostReadProxiedBasePart<AcDbObject>(this, m_proxy, db);
 }
 
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const

@@ -5,6 +5,7 @@
 
 #include "host/db/object.h"
 #include "host/filer/dxf_group.h"
+#include "host/filer/memory_dwg_filer.h"
 
 // The class record a file gave for a class this process cannot use: kept so that the object is
 // written back under its own class.
@@ -44,6 +45,24 @@ struct AcDbProxyData {
     void writeAll(AcDbDwgFiler* filer) const;
     void readAll(AcDbDwgFiler* filer);
 };
+
+// Reads the host's own part (the Base class's fields) of a proxy's drawing-file bytes into self.
+// A trial read without a database comes first, so that data in another layout neither changes
+// self nor leaves references to handles that exist nowhere.
+template <class Base>
+bool cadhostReadProxiedBasePart(Base* self, const AcDbProxyData& proxy, AcDbDatabase* db)
+{
+    if (proxy.format != AcDbProxyData::Format::kDwg)
+        return false;
+    {
+        Base probe;
+        MemoryDwgFiler trial(AcDb::kFileFiler, nullptr, proxy.bytes.data(), proxy.bytes.size());
+        if (probe.Base::dwgInFields(&trial) != Acad::eOk)
+            return false;
+    }
+    MemoryDwgFiler filer(AcDb::kFileFiler, db, proxy.bytes.data(), proxy.bytes.size());
+    return self->Base::dwgInFields(&filer) == Acad::eOk;
+}
 
 // An object of a class that is not loaded, or whose data its class could not read.
 class AcDbProxyObject : public AcDbObject {

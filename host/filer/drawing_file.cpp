@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "host/db/read_access.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dictionary.h"
@@ -53,27 +54,6 @@ std::string classText(const AcDbObject* object)
     return cls ? cadhostToUtf8(cls->name()) : std::string("?");
 }
 
-// Makes an object readable for the length of a scope: saving must not depend on the caller
-// having closed everything, and an object open for write is readable already.
-class ReadAccess {
-public:
-    explicit ReadAccess(AcDbObject* object) : m_object(object)
-    {
-        if (!object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk)
-            m_opened = true;
-    }
-    ~ReadAccess()
-    {
-        if (m_opened)
-            m_object->close();
-    }
-    ReadAccess(const ReadAccess&) = delete;
-    ReadAccess& operator=(const ReadAccess&) = delete;
-
-private:
-    AcDbObject* m_object;
-    bool m_opened = false;
-};
 
 // The class table being built: one entry per class name, in first-use order.
 class ClassTable {

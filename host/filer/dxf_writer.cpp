@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/db/read_access.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/dictionary.h"
@@ -33,26 +34,6 @@ namespace {
 
 std::string utf8(const std::wstring& text) { return cadhostToUtf8(text); }
 
-// Makes an object readable for the length of a scope (see the drawing-file writer).
-class ReadAccess {
-public:
-    explicit ReadAccess(AcDbObject* object) : m_object(object)
-    {
-        if (!object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk)
-            m_opened = true;
-    }
-    ~ReadAccess()
-    {
-        if (m_opened)
-            m_object->close();
-    }
-    ReadAccess(const ReadAccess&) = delete;
-    ReadAccess& operator=(const ReadAccess&) = delete;
-
-private:
-    AcDbObject* m_object;
-    bool m_opened = false;
-};
 
 struct ClassEntry {
     AcDbProxyClassRecord record;
