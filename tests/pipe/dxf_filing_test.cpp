@@ -14,9 +14,9 @@ TEST_F(DxfFilingTest, TheTwentyTwoGroupsInOrderAndBackIntoANewPipe)
     source.setC_Factor(120);  // not carried
     RecordingDxfFiler out;
     ASSERT_EQ(source.dxfOutFields(&out), Acad::eOk);
-    std::vector<DxfGroup> part = out.groupsAfter(L"ziruzUvod");
+    std::vector<RecordedGroup> part = out.groupsAfter(L"ziruzUvod");
     std::vector<int> codes;
-    for (const DxfGroup& g : part)
+    for (const RecordedGroup& g : part)
         codes.push_back(g.code);
     EXPECT_EQ(codes, (std::vector<int>{100, 10, 11, 13, 14, 15, 16, 40, 41, 42, 1, 3, 4, 43, 44, 45, 46, 72, 75, 76, 2, 54}));
     EXPECT_EQ(part[20].text, L"Ziruzuvod3");
@@ -67,7 +67,7 @@ TEST_F(DxfFilingTest, KindsWithoutANameWriteNoGroup2)
         p.setIsRN(static_cast<isrnE>(kind));
         RecordingDxfFiler out;
         p.dxfOutFields(&out);
-        for (const DxfGroup& g : out.groupsAfter(L"ziruzUvod"))
+        for (const RecordedGroup& g : out.groupsAfter(L"ziruzUvod"))
             EXPECT_NE(g.code, 2) << kind;
     }
 }
@@ -104,7 +104,7 @@ TEST_F(DxfFilingTest, EmptyTextsAreWrittenAsEmpty)
     p.setStrDiam(L"");
     RecordingDxfFiler out;
     p.dxfOutFields(&out);
-    std::vector<DxfGroup> part = out.groupsAfter(L"ziruzUvod");
+    std::vector<RecordedGroup> part = out.groupsAfter(L"ziruzUvod");
     EXPECT_EQ(part[10].code, 1);
     EXPECT_EQ(part[10].text, L" ");
 }

@@ -77,7 +77,7 @@ protected:
         RecordingDxfFiler filer;
         p->dxfOutFields(&filer);
         std::vector<std::wstring> out;
-        for (const DxfGroup& g : filer.groupsAfter(L"ziruzUvod")) {
+        for (const RecordedGroup& g : filer.groupsAfter(L"ziruzUvod")) {
             wchar_t text[200];
             std::swprintf(text, 200, L"%d|%ls|%.17g|%.17g,%.17g,%.17g|%lld", g.code, g.text.c_str(), g.real, g.point[0],
                           g.point[1], g.point[2], static_cast<long long>(g.integer));

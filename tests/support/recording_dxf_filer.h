@@ -6,7 +6,7 @@
 
 #include "host/filer/dxf_filer.h"
 
-struct DxfGroup {
+struct RecordedGroup {
     int code = 0;
     std::wstring text;
     double real = 0;
@@ -16,33 +16,33 @@ struct DxfGroup {
 
 class RecordingDxfFiler : public AcDbDxfFiler {
 public:
-    std::vector<DxfGroup> groups;
+    std::vector<RecordedGroup> groups;
     size_t next = 0;
 
-    static DxfGroup textGroup(int code, const std::wstring& text)
+    static RecordedGroup textGroup(int code, const std::wstring& text)
     {
-        DxfGroup g;
+        RecordedGroup g;
         g.code = code;
         g.text = text;
         return g;
     }
-    static DxfGroup realGroup(int code, double v)
+    static RecordedGroup realGroup(int code, double v)
     {
-        DxfGroup g;
+        RecordedGroup g;
         g.code = code;
         g.real = v;
         return g;
     }
-    static DxfGroup intGroup(int code, int64_t v)
+    static RecordedGroup intGroup(int code, int64_t v)
     {
-        DxfGroup g;
+        RecordedGroup g;
         g.code = code;
         g.integer = v;
         return g;
     }
-    static DxfGroup pointGroup(int code, double x, double y, double z)
+    static RecordedGroup pointGroup(int code, double x, double y, double z)
     {
-        DxfGroup g;
+        RecordedGroup g;
         g.code = code;
         g.point[0] = x;
         g.point[1] = y;
@@ -60,7 +60,7 @@ public:
     {
         if (next >= groups.size())
             return Acad::eEndOfFile;
-        const DxfGroup& g = groups[next++];
+        const RecordedGroup& g = groups[next++];
         rb->restype = static_cast<short>(g.code);
         rb->rbnext = nullptr;
         switch (groupValueKind(g.code)) {
@@ -127,16 +127,16 @@ public:
     Acad::ErrorStatus writeResBuf(const resbuf& rb) override { return add(intGroup(rb.restype, 0)); }
 
     // The groups from the first subclass marker with this name on.
-    std::vector<DxfGroup> groupsAfter(const std::wstring& marker) const
+    std::vector<RecordedGroup> groupsAfter(const std::wstring& marker) const
     {
         for (size_t i = 0; i < groups.size(); ++i)
             if (groups[i].code == 100 && groups[i].text == marker)
-                return std::vector<DxfGroup>(groups.begin() + static_cast<long>(i), groups.end());
+                return std::vector<RecordedGroup>(groups.begin() + static_cast<long>(i), groups.end());
         return {};
     }
 
 private:
-    Acad::ErrorStatus add(const DxfGroup& g)
+    Acad::ErrorStatus add(const RecordedGroup& g)
     {
         groups.push_back(g);
         return Acad::eOk;
