@@ -14,11 +14,8 @@ bool AcDbProxyEntity::cadhostReadEntityPart(AcDbDatabase* db)
 Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    if (filer->filerType() == AcDb::kFileFiler) {
-        std::vector<uint8_t> data = m_proxy.fileBytes();
-        filer->writeBytes(data.data(), data.size());
-        return filer->filerStatus();
-    }
+    if (filer->filerType() == AcDb::kFileFiler)
+        return m_proxy.writeFileRecord(filer);
     Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
@@ -31,16 +28,8 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled(false, false);
-    if (filer->filerType() == AcDb::kFileFiler) {
-        auto* memory = dynamic_cast<MemoryDwgFiler*>(filer);
-        if (!memory)
-            return Acad::eNotApplicable;
-        std::vector<uint8_t> rest(memory->size() - memory->position());
-        memory->readBytes(rest.data(), rest.size());
-        if (!m_proxy.setFileBytes(m_proxy.format, rest.data(), rest.size()))
-            filer->setFilerStatus(Acad::eCorruptRecord);
-        return filer->filerStatus();
-    }
+    if (filer->filerType() == AcDb::kFileFiler)
+        return m_proxy.readFileRecord(filer);
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;

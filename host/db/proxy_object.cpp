@@ -147,6 +147,25 @@ void AcDbProxyData::readAll(AcDbDwgFiler* filer)
     readBlob(filer, reason);
 }
 
+Acad::ErrorStatus AcDbProxyData::writeFileRecord(AcDbDwgFiler* filer) const
+{
+    std::vector<uint8_t> data = fileBytes();
+    filer->writeBytes(data.data(), data.size());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbProxyData::readFileRecord(AcDbDwgFiler* filer)
+{
+    auto* memory = dynamic_cast<MemoryDwgFiler*>(filer);
+    if (!memory)
+        return Acad::eNotApplicable;
+    std::vector<uint8_t> rest(memory->size() - memory->position());
+    memory->readBytes(rest.data(), rest.size());
+    if (!setFileBytes(format, rest.data(), rest.size()))
+        filer->setFilerStatus(Acad::eCorruptRecord);
+    return filer->filerStatus();
+}
+
 bool AcDbProxyObject::cadhostReadObjectPart(AcDbDatabase* db)
 {
     return cadhostReadProxiedBasePart<AcDbObject>(this, m_proxy, db);
@@ -155,11 +174,8 @@ bool AcDbProxyObject::cadhostReadObjectPart(AcDbDatabase* db)
 Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    if (filer->filerType() == AcDb::kFileFiler) {
-        std::vector<uint8_t> data = m_proxy.fileBytes();
-        filer->writeBytes(data.data(), data.size());
-        return filer->filerStatus();
-    }
+    if (filer->filerType() == AcDb::kFileFiler)
+        return m_proxy.writeFileRecord(filer);
     Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
@@ -170,17 +186,8 @@ Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled(false, false);
-    if (filer->filerType() == AcDb::kFileFiler) {
-        // A file record's data is whatever remains of the record, in the format already chosen.
-        auto* memory = dynamic_cast<MemoryDwgFiler*>(filer);
-        if (!memory)
-            return Acad::eNotApplicable;
-        std::vector<uint8_t> rest(memory->size() - memory->position());
-        memory->readBytes(rest.data(), rest.size());
-        if (!m_proxy.setFileBytes(m_proxy.format, rest.data(), rest.size()))
-            filer->setFilerStatus(Acad::eCorruptRecord);
-        return filer->filerStatus();
-    }
+    if (filer->filerType() == AcDb::kFileFiler)
+        return m_proxy.readFileRecord(filer);
     Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;

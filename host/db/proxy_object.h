@@ -41,6 +41,11 @@ struct AcDbProxyData {
     // Takes a record's data in the given format; false when DXF groups do not decode.
     bool setFileBytes(Format format, const uint8_t* data, size_t size);
 
+    // The data as a file filer carries it: written verbatim, and read back from whatever remains
+    // of the record, in the format already chosen.
+    Acad::ErrorStatus writeFileRecord(AcDbDwgFiler* filer) const;
+    Acad::ErrorStatus readFileRecord(AcDbDwgFiler* filer);
+
     // Everything, for undo and copy filers (ids there are not handles, the data stays as it is).
     void writeAll(AcDbDwgFiler* filer) const;
     void readAll(AcDbDwgFiler* filer);

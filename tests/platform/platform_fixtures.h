@@ -1,4 +1,5 @@
 #pragma once
+#include "stream_capture.h"
 // Fixture prefixes written into a fresh temporary folder, and capture of standard error.
 
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace platform_test {
+
+using ::StderrCapture;
 
 namespace fs = std::filesystem;
 
@@ -78,39 +81,6 @@ class TemporaryPrefix {
   ScopedPrefixVariable variable_;
 };
 
-// Sends everything written to file descriptor 2 into a temporary file until text().
-class StderrCapture {
- public:
-  StderrCapture() {
-    std::fflush(stderr);
-    file_ = std::tmpfile();
-    saved_ = dup(2);
-    dup2(fileno(file_), 2);
-  }
-  ~StderrCapture() { text(); }
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
-
-  // Stops capturing (once) and answers what was written.
-  const std::string& text() {
-    if (saved_ < 0) return captured_;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    saved_ = -1;
-    std::rewind(file_);
-    char buffer[512];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file_)) > 0) captured_.append(buffer, count);
-    std::fclose(file_);
-    return captured_;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-  std::string captured_;
-};
 
 inline std::size_t countLines(std::string_view text) {
   std::size_t lines = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "stream_capture.h"
 // A fresh prefix and a fresh working drawing for every settings test, with functions that write
 // the user registry and the drawing's settings entry.
 
@@ -23,6 +24,8 @@
 
 namespace settings_test {
 
+using ::StdoutCapture;
+
 using RegistryValues = std::vector<std::pair<std::wstring, std::wstring>>;
 
 inline constexpr const char* kEnvironmentFile = "drive_c/krv/vuzarora/ver50/programs/Version57/WCAD_ENV.INI";
@@ -42,38 +45,6 @@ inline std::string userRegistryFile(const RegistryValues& values) {
   return platform::toUtf8(text);
 }
 
-// Sends everything written to standard output into a temporary file until text().
-class StdoutCapture {
- public:
-  StdoutCapture() {
-    std::fflush(stdout);
-    file_ = std::tmpfile();
-    saved_ = dup(1);
-    dup2(fileno(file_), 1);
-  }
-  ~StdoutCapture() { text(); }
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-
-  const std::string& text() {
-    if (saved_ < 0) return captured_;
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-    saved_ = -1;
-    std::rewind(file_);
-    char buffer[512];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file_)) > 0) captured_.append(buffer, count);
-    std::fclose(file_);
-    return captured_;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-  std::string captured_;
-};
 
 class SettingsTest : public ::testing::Test {
  protected:
