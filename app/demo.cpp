@@ -8,6 +8,7 @@
 
 #include "app/demo_layout.h"
 #include "app/drawing_io.h"
+#include "app/file_commands.h"
 #include "app/document.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
@@ -69,15 +70,6 @@ bool sameDxf(AcDbDatabase* a, AcDbDatabase* b)
            withoutProxyGraphics(first) == withoutProxyGraphics(second);
 }
 
-void listEverything(AcDbDatabase* db)
-{
-    ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
-    for (const AcDbObjectId& id : space->entityIds()) {
-        ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
-        if (entity)
-            entity->list();
-    }
-}
 }  // namespace
 
 int runDemo(const std::string& outDir)
@@ -118,7 +110,7 @@ int runDemo(const std::string& outDir)
         }
     }
 
-    listEverything(document.db());
+    listDrawing(document.db());
     std::fflush(stdout);
     std::string pictureList;
     for (const std::string& p : pictures)

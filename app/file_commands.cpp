@@ -20,15 +20,11 @@ int fail(const std::string& message)
 }
 }  // namespace
 
-int runListCommand(const std::string& drawing)
+bool listDrawing(AcDbDatabase* db)
 {
-    Document document;
-    std::string error;
-    if (!document.open(drawing, &error))
-        return fail(error);
-    ScopedOpen<AcDbBlockTableRecord> space(document.db()->modelSpaceId(), AcDb::kForRead);
+    ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
     if (!space)
-        return fail(drawing + ": the drawing has no model space");
+        return false;
     for (const AcDbObjectId& id : space->entityIds()) {
         if (id.isErased())
             continue;
@@ -36,6 +32,17 @@ int runListCommand(const std::string& drawing)
         if (entity)
             entity->list();
     }
+    return true;
+}
+
+int runListCommand(const std::string& drawing)
+{
+    Document document;
+    std::string error;
+    if (!document.open(drawing, &error))
+        return fail(error);
+    if (!listDrawing(document.db()))
+        return fail(drawing + ": the drawing has no model space");
     std::printf("\n");
     return 0;
 }
