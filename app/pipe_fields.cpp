@@ -28,7 +28,13 @@ std::string number(double v)
 std::string point(const AcGePoint3d& p) { return number(p.x) + "," + number(p.y) + "," + number(p.z); }
 std::string vector(const AcGeVector3d& v) { return number(v.x) + "," + number(v.y) + "," + number(v.z); }
 std::string text(const wchar_t* t) { return cadhostToUtf8(t ? t : L""); }
-std::string handle(const AcDbObjectId& id) { return id.isNull() ? "-" : "#" + cadhostToUtf8(id.handle().text()); }
+std::string handle(const AcDbObjectId& id)
+{
+    if (id.isNull())
+        return "-";
+    std::string text = "#";
+    return text.append(cadhostToUtf8(id.handle().text()));
+}
 
 AcDbObjectId objectByName(Document& s, const std::string& word)
 {

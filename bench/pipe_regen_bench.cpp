@@ -2,6 +2,7 @@
 // mix of risers into a sink that only counts, and a plan picture of the same drawing.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -45,8 +46,17 @@ std::unique_ptr<AcDbDatabase> pipeDrawing(int count)
     return db;
 }
 
+// The sample installation (size table, settings, project variables), as users have one, unless
+// the caller names another prefix: an empty folder measures a machine without the size table,
+// where every outside-diameter query searches the disk again.
+void useInstallation()
+{
+    setenv("CADHOST_PREFIX", CADHOST_SAMPLE_PREFIX, /*overwrite=*/0);
+}
+
 void BM_RegenIsometric(benchmark::State& state)
 {
+    useInstallation();
     auto db = pipeDrawing(static_cast<int>(state.range(0)));
     CommandLineCapture quiet;
     for (auto _ : state) {
@@ -62,6 +72,7 @@ BENCHMARK(BM_RegenIsometric)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 void BM_RenderPlanPng(benchmark::State& state)
 {
+    useInstallation();
     auto db = pipeDrawing(static_cast<int>(state.range(0)));
     CommandLineCapture quiet;
     std::string out = (std::filesystem::temp_directory_path() / "pipe_regen_bench.png").string();

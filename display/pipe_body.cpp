@@ -1,10 +1,10 @@
 #include "display/pipe_body.h"
 
 #include <array>
-#include <vector>
 
 #include "host/ge/circular_arc.h"
 #include "host/ge/linear_entities.h"
+#include "host/ge/matrix3d.h"
 #include "pipe/pipe.h"
 
 namespace {
@@ -12,6 +12,15 @@ constexpr int kRingPoints = 12;
 constexpr double kQuarterTurn = 1.5707963;           // pi/2 cut after seven decimals
 constexpr double kRingStep = 0.5235987756666667;     // 30 degrees as stored
 constexpr double kIntersectionTolerance = 0.0005;
+
+// Face k joins the four vertices 4k..4k+3: near ring, far ring, far ring next, near ring next.
+constexpr std::array<int32_t, 5 * kRingPoints> kFaces = [] {
+    std::array<int32_t, 5 * kRingPoints> faces{};
+    for (int k = 0; k < kRingPoints; ++k)
+        for (int j = 0; j < 5; ++j)
+            faces[5 * k + j] = j == 0 ? 4 : 4 * k + j - 1;
+    return faces;
+}();
 }  // namespace
 
 void cutBackEndPoints(ziruzUvod* pipe, AcGePoint3d& p1, AcGePoint3d& p2)
@@ -37,7 +46,6 @@ void cutBackEndPoints(ziruzUvod* pipe, AcGePoint3d& p1, AcGePoint3d& p2)
 void drawPipeBody(const AcGePoint3d& base, const AcGeVector3d& axis, double radius, short color,
                   const AcGiGeometry& geometry)
 {
-    std::vector<AcGePoint3d> vertices(4 * kRingPoints);
     AcGePoint3d farEnd = base - axis;
     AcGeCircArc3d nearCircle(base, axis, radius);
     AcGeCircArc3d farCircle(farEnd, axis, radius);
@@ -45,6 +53,9 @@ void drawPipeBody(const AcGePoint3d& base, const AcGeVector3d& axis, double radi
     nearRay.rotateBy(kQuarterTurn, nearCircle.refVec(), base);
     AcGeRay3d farRay;
     farRay.set(farEnd, nearRay.direction());
+    // Every step turns the rays by the same angle about the same axis: one matrix per end.
+    const AcGeMatrix3d nearStep = AcGeMatrix3d::rotation(kRingStep, axis, base);
+    const AcGeMatrix3d farStep = AcGeMatrix3d::rotation(kRingStep, axis, farEnd);
     AcGeTol tol;
     tol.setEqualPoint(kIntersectionTolerance);
     tol.setEqualVector(kIntersectionTolerance);
@@ -58,20 +69,18 @@ void drawPipeBody(const AcGePoint3d& base, const AcGeVector3d& axis, double radi
         }
         int hits = 0;
         AcGePoint3d second;
-        nearRay.rotateBy(kRingStep, axis, base);
+        nearRay.transformBy(nearStep);
         nearCircle.intersectWith(nearRay, hits, nearRing[i], second, tol);
-        farRay.rotateBy(kRingStep, axis, farEnd);
+        farRay.transformBy(farStep);
         farCircle.intersectWith(farRay, hits, farRing[i], second, tol);
     }
-    std::vector<int32_t> faces;
-    faces.reserve(5 * kRingPoints);
+    std::array<AcGePoint3d, 4 * kRingPoints> vertices;
     for (int k = 0; k < kRingPoints; ++k) {
         int next = (k + 1) % kRingPoints;
         vertices[4 * k] = nearRing[k];
         vertices[4 * k + 1] = farRing[k];
         vertices[4 * k + 2] = farRing[next];
         vertices[4 * k + 3] = nearRing[next];
-        faces.insert(faces.end(), {4, 4 * k, 4 * k + 1, 4 * k + 2, 4 * k + 3});
     }
     std::array<short, 4 * kRingPoints> edgeColors;
     std::array<short, kRingPoints> faceColors;
@@ -81,6 +90,6 @@ void drawPipeBody(const AcGePoint3d& base, const AcGeVector3d& axis, double radi
     edges.setColors(edgeColors.data());
     AcGiFaceData faceData;
     faceData.setColors(faceColors.data());
-    geometry.shell(static_cast<uint32_t>(vertices.size()), vertices.data(), static_cast<uint32_t>(faces.size()),
-                   faces.data(), &edges, &faceData, nullptr, nullptr, true);
+    geometry.shell(static_cast<uint32_t>(vertices.size()), vertices.data(), static_cast<uint32_t>(kFaces.size()),
+                   kFaces.data(), &edges, &faceData, nullptr, nullptr, true);
 }

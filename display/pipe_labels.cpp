@@ -6,6 +6,7 @@
 #include "display/layer_lookup.h"
 #include "display/reading_direction.h"
 #include "display/text_style_loading.h"
+#include "host/db/host_services.h"
 #include "host/db/layer_table.h"
 #include "host/db/open_object.h"
 #include "host/gi/viewport_draw.h"
@@ -35,10 +36,14 @@ void drawText(AcGiViewportDraw* draw, const std::optional<AcGiTextStyle>& style,
 // "SPRKDATA" opened through the draw's own drawing, for the length and info texts.
 class LabelLayer {
 public:
-    explicit LabelLayer(AcGiViewportDraw* draw)
+    // workingLayer is "SPRKDATA" of the working drawing, found already; the draw's own drawing
+    // is searched only when it is another one.
+    LabelLayer(AcGiViewportDraw* draw, AcDbObjectId workingLayer)
     {
         AcGiContext* context = draw->context();
-        AcDbObjectId id = findLayerId(kLabelLayer, context ? context->database() : nullptr);
+        AcDbDatabase* db = context ? context->database() : nullptr;
+        AcDbObjectId id = db && db != acdbHostApplicationServices()->workingDatabase() ? findLayerId(kLabelLayer, db)
+                                                                                       : workingLayer;
         if (!id.isNull() && acdbOpenObject(m_layer, id, AcDb::kForRead) == Acad::eOk)
             draw->subEntityTraits().setLayer(m_layer->objectId());
     }
@@ -82,7 +87,8 @@ int drawPipeLabels(ziruzUvod* pipe, AcGiViewportDraw* draw, short firstMarker)
     }
 
     AcDbObjectId savedLayer = traits.layerId();
-    traits.setLayer(findLayerId(kLabelLayer));
+    const AcDbObjectId labelLayer = findLayerId(kLabelLayer);
+    traits.setLayer(labelLayer);
 
     if (labelShown(r.DiamVisible, settingIsTrue(settings.DiaVisible)) && hasDiameterText) {
         std::wstring label = composeLabel(pipe->getStrDiam(), settings.DiaPrefix, settings.DiaSuffix);
@@ -96,7 +102,7 @@ int drawPipeLabels(ziruzUvod* pipe, AcGiViewportDraw* draw, short firstMarker)
     if (settingStartsWithT(settings.showInfoMode) && r.ShowDispInfo != 0) {
         if (r.DisplayInfo) {
             traits.setSelectionMarker(marker);
-            LabelLayer layer(draw);
+            LabelLayer layer(draw, labelLayer);
             traits.setColor(kByLayer);
             drawText(draw, style, r.StrLengthLoc, normal, direction, r.StrLenHeight, r.StrLenWidth, r.DisplayInfo);
         }
@@ -107,7 +113,7 @@ int drawPipeLabels(ziruzUvod* pipe, AcGiViewportDraw* draw, short firstMarker)
         uint16_t savedColor = traits.color();
         std::wstring label = composeLabel(text, settings.LenPrefix, settings.LenSuffix);
         traits.setSelectionMarker(marker);
-        LabelLayer layer(draw);
+        LabelLayer layer(draw, labelLayer);
         traits.setColor(kByLayer);
         drawText(draw, style, r.StrLengthLoc, normal, direction, r.StrLenHeight, r.StrLenWidth, label);
         traits.setColor(savedColor);

@@ -2,6 +2,8 @@
 // points, cut length from the length and the take-outs, and the texts from the numbers.
 #include <algorithm>
 #include <cwchar>
+#include <string>
+#include <string_view>
 
 #include "host/ge/linear_entities.h"
 #include "host/ut/strings.h"
@@ -22,14 +24,20 @@ int diameterTextField() { return getUnitsFactor() == 1.0 ? 13 : 7; }
 
 AcGePoint3d midpointOf(const AcGePoint3d& a, const AcGePoint3d& b) { return AcGeLineSeg3d(a, b).midPoint(); }
 
-// A copy of a length text, cut to what the pipe's 64-character buffer holds.
-std::wstring boundedLengthText(double value)
+// A length text, cut to what the pipe's 64-character buffer holds; valid until the next one.
+std::wstring_view boundedLengthText(double value)
 {
     const wchar_t* text = convertDoubleLengthToCString(value);
-    std::wstring out = text ? text : L"";
-    if (out.size() > kLengthTextBuffer - 1)
-        out.resize(kLengthTextBuffer - 1);
-    return out;
+    std::wstring_view out = text ? text : L"";
+    return out.substr(0, kLengthTextBuffer - 1);
+}
+
+// Every draw refreshes the length texts; most often they are what they were, and then the
+// stored text is kept rather than copied anew.
+void refreshLengthText(std::wstring_view text, wchar_t*& stored)
+{
+    if (!stored || text != stored)
+        acutUpdString(std::wstring(text).c_str(), stored);
 }
 }  // namespace
 
@@ -150,13 +158,13 @@ Acad::ErrorStatus ziruzUvod::setStrDiam(const wchar_t* text)
 
 Acad::ErrorStatus ziruzUvod::setStrLength(const wchar_t*)
 {
-    acutUpdString(boundedLengthText(m.Length).c_str(), m.StrLength);
+    refreshLengthText(boundedLengthText(m.Length), m.StrLength);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus ziruzUvod::setStrCutLength(const wchar_t*)
 {
-    acutUpdString(boundedLengthText(m.CutLength).c_str(), m.StrCutLength);
+    refreshLengthText(boundedLengthText(m.CutLength), m.StrCutLength);
     return Acad::eOk;
 }
 

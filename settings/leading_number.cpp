@@ -1,5 +1,6 @@
 #include "settings/leading_number.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
@@ -42,6 +43,15 @@ double leadingDecimal(std::wstring_view text) {
   const std::wstring_view rest = skipLeadingSpace(text);
   const std::size_t length = decimalPrefixLength(rest, true);
   if (length == 0) return 0.0;
+  // The literal is plain ASCII: read it from a narrow copy, the common case without the C library.
+  char narrow[64];
+  if (length < sizeof narrow) {
+    std::size_t n = 0;
+    for (std::size_t i = rest[0] == L'+' ? 1 : 0; i < length; ++i) narrow[n++] = static_cast<char>(rest[i]);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(narrow, narrow + n, value);
+    if (error == std::errc() && end == narrow + n) return value;
+  }
   const std::wstring literal(rest.substr(0, length));
   // An out-of-range literal gives infinity or zero, as the C library's conversion does.
   return std::wcstod(literal.c_str(), nullptr);

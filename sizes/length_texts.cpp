@@ -1,5 +1,6 @@
 #include "sizes/length_texts.h"
 
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -11,12 +12,17 @@ namespace {
 
 // A whole number held in a double: lengths are truncated in doubles, where no drawing value can
 // overflow, and written without a fraction. Adding 0.0 turns -0 into 0.
-std::wstring wholeNumberText(double whole) {
+void appendWholeNumber(std::wstring& out, double whole) {
   // Whole numbers of everyday size are written directly; printf only for the huge ones.
-  if (std::fabs(whole) < 1e15) return std::to_wstring(static_cast<long long>(whole));
+  if (std::fabs(whole) < 1e15) {
+    char digits[24];
+    const char* end = std::to_chars(digits, std::end(digits), static_cast<long long>(whole)).ptr;
+    out.append(static_cast<const char*>(digits), end);
+    return;
+  }
   wchar_t text[400];
   std::swprintf(text, std::size(text), L"%.0f", whole + 0.0);
-  return text;
+  out += text;
 }
 
 // Nearest quarter, half or whole inch: the fraction kept, or a whole inch carried into x.
@@ -47,7 +53,8 @@ InchFraction roundInches(const CString& rounding, double& x, double fraction) {
   return {fraction, L""};  // an unknown rounding leaves the fraction as it is
 }
 
-std::wstring feetAndInches(double length, const CString& rounding) {
+// The texts are written into one buffer that keeps its capacity from call to call.
+void writeFeetAndInches(std::wstring& out, double length, const CString& rounding) {
   double x = std::fabs(length);
   const InchFraction rounded = roundInches(rounding, x, x - std::floor(x));
   double feet = std::trunc(x / 12.0);
@@ -61,17 +68,21 @@ std::wstring feetAndInches(double length, const CString& rounding) {
       inches += 1.0;
     }
   }
-  std::wstring text = wholeNumberText(feet) + L"-" + wholeNumberText(inches) + rounded.text;
-  return length < 0.0 ? L"-" + text : text;
+  out.clear();
+  if (length < 0.0) out += L'-';
+  appendWholeNumber(out, feet);
+  out += L'-';
+  appendWholeNumber(out, inches);
+  out += rounded.text;
 }
 
-std::wstring wholeMillimetres(double length, const CString& rounding) {
+void writeWholeMillimetres(std::wstring& out, double length, const CString& rounding) {
   const double n = std::trunc(length + 0.5);
   const double lastDigit = n - 10.0 * std::trunc(n / 10.0);
-  if (rounding == L"0.25") return wholeNumberText(n);
-  if (rounding == L"0.50") return wholeNumberText(n - lastDigit + (lastDigit < 3 ? 0 : lastDigit < 8 ? 5 : 10));
-  if (rounding == L"1.00") return wholeNumberText(n - lastDigit + (lastDigit < 5 ? 0 : 10));
-  return L"";
+  out.clear();
+  if (rounding == L"0.25") appendWholeNumber(out, n);
+  if (rounding == L"0.50") appendWholeNumber(out, n - lastDigit + (lastDigit < 3 ? 0 : lastDigit < 8 ? 5 : 10));
+  if (rounding == L"1.00") appendWholeNumber(out, n - lastDigit + (lastDigit < 5 ? 0 : 10));
 }
 
 }  // namespace
@@ -80,6 +91,9 @@ const wchar_t* convertDoubleLengthToCString(double length) {
   static std::wstring result;
   if (!std::isfinite(length)) return L"?";
   const CString& rounding = pipeDisplaySettings().rounding;
-  result = getUnitsFactor() == 1.0 ? feetAndInches(length, rounding) : wholeMillimetres(length, rounding);
+  if (getUnitsFactor() == 1.0)
+    writeFeetAndInches(result, length, rounding);
+  else
+    writeWholeMillimetres(result, length, rounding);
   return result.c_str();
 }

@@ -10,11 +10,24 @@
 CADHOST_RX_DEFINE(AcDbSymbolTableRecord, AcDbObject, nullptr, nullptr)
 CADHOST_RX_DEFINE(AcDbSymbolTable, AcDbObject, nullptr, nullptr)
 
+namespace {
+wchar_t upper(wchar_t c) { return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c))); }
+
+// name == key, ignoring case as cadhostSymbolKey does, without building a second key.
+bool matchesKey(const wchar_t* name, const std::wstring& key)
+{
+    for (wchar_t k : key)
+        if (*name == L'\0' || upper(*name++) != k)
+            return false;
+    return *name == L'\0';
+}
+}  // namespace
+
 std::wstring cadhostSymbolKey(const wchar_t* name)
 {
     std::wstring key = name ? name : L"";
     for (wchar_t& c : key)
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        c = upper(c);
     return key;
 }
 
@@ -87,7 +100,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const wchar_t* name, AcDbObjectId& reco
     std::wstring key = cadhostSymbolKey(name);
     auto matches = [&](const AcDbObjectId& id) {
         return id.isValid() && (getErasedRecord || !id.isErased()) &&
-               cadhostSymbolKey(static_cast<AcDbSymbolTableRecord*>(id.stub()->object)->name()) == key;
+               matchesKey(static_cast<AcDbSymbolTableRecord*>(id.stub()->object)->name(), key);
     };
     auto [first, last] = m_byName.equal_range(key);
     for (auto it = first; it != last; ++it)

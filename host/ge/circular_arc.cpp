@@ -59,13 +59,12 @@ bool AcGeCircArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGe
         }
         params[count++] = t;
     }
-    // Keep only candidates within the ray's or segment's bounds.
+    // Keep only candidates within the ray's or segment's bounds; they lie on its line already.
     for (int i = 0; i < count; ++i) {
-        const AcGePoint3d p = base + dir * params[i];
-        if (!line.isOn(p, tol)) {
+        if (!line.isOnAtDistance(params[i], tol)) {
             continue;
         }
-        (numInt == 0 ? p1 : p2) = p;
+        (numInt == 0 ? p1 : p2) = base + dir * params[i];
         ++numInt;
     }
     return numInt > 0;

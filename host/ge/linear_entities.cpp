@@ -1,18 +1,22 @@
-#include <cmath>
 #include "host/ge/linear_entities.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
-namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-}  // namespace
-
-double AcGeLinearEnt3d::clampParam(double t) const { return std::clamp(t, minParam(), maxParam()); }
+#include "host/ge/matrix3d.h"
 
 bool AcGeLinearEnt3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
 {
     return closestPointTo(p, tol).isEqualTo(p, tol);
+}
+
+bool AcGeLinearEnt3d::isOnAtDistance(double t, const AcGeTol& tol) const
+{
+    const double length = m_vector.length();
+    if (length == 0.0)
+        return std::fabs(t) <= tol.equalPoint();
+    const double param = t / length;
+    return std::fabs(param - clampParam(param)) * length <= tol.equalPoint();
 }
 
 AcGePoint3d AcGeLinearEnt3d::closestPointTo(const AcGePoint3d& p, const AcGeTol&) const
@@ -61,21 +65,18 @@ AcGeLinearEnt3d& AcGeLinearEnt3d::set(const AcGePoint3d& point1, const AcGePoint
 
 AcGeEntity3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& m)
 {
+    // An affine matrix moves the vector as a vector; a projective one only through its tip.
+    if (m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0) {
+        m_point.transformBy(m);
+        m_vector.transformBy(m);
+        return *this;
+    }
     AcGePoint3d tip = m_point + m_vector;
     m_point.transformBy(m);
     tip.transformBy(m);
     m_vector = tip - m_point;
     return *this;
 }
-
-double AcGeLine3d::minParam() const { return -kInfinity; }
-double AcGeLine3d::maxParam() const { return kInfinity; }
-
-double AcGeLineSeg3d::minParam() const { return 0.0; }
-double AcGeLineSeg3d::maxParam() const { return 1.0; }
-
-double AcGeRay3d::minParam() const { return 0.0; }
-double AcGeRay3d::maxParam() const { return kInfinity; }
 
 AcGeEntity3d& AcGeLinearEnt3d::rotateBy(double angle, const AcGeVector3d& axis, const AcGePoint3d& wrtPoint)
 {

@@ -4,8 +4,6 @@
 
 #include "host/ge/matrix3d.h"
 
-double AcGePoint3d::distanceTo(const AcGePoint3d& p) const { return (*this - p).length(); }
-
 AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& m)
 {
     const AcGePoint3d p = *this;
@@ -26,9 +24,4 @@ AcGePoint3d& AcGePoint3d::rotateBy(double angle, const AcGeVector3d& axis, const
 {
     *this = wrtPoint + (*this - wrtPoint).rotateBy(angle, axis);
     return *this;
-}
-
-bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const
-{
-    return distanceTo(p) <= tol.equalPoint();
 }

@@ -23,10 +23,13 @@ public:
     bool operator==(const AcGePoint3d& p) const { return isEqualTo(p); }
 
     AcGeVector3d asVector() const { return {x, y, z}; }
-    double distanceTo(const AcGePoint3d& p) const;
+    double distanceTo(const AcGePoint3d& p) const { return (*this - p).length(); }
     AcGePoint3d& transformBy(const AcGeMatrix3d& m);
     AcGePoint3d& rotateBy(double angle, const AcGeVector3d& axis, const AcGePoint3d& wrtPoint = kOrigin);
     // Equal when no farther apart than tol.equalPoint().
-    bool isEqualTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+    bool isEqualTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        return distanceTo(p) <= tol.equalPoint();
+    }
     AcGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
 };

@@ -9,35 +9,11 @@ namespace {
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
 }  // namespace
 
-double AcGeVector3d::length() const { return std::sqrt(lengthSqrd()); }
-
-AcGeVector3d AcGeVector3d::crossProduct(const AcGeVector3d& v) const
-{
-    return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
-}
-
 double AcGeVector3d::angleTo(const AcGeVector3d& v) const
 {
     // atan2 keeps full precision for nearly parallel and nearly opposite vectors, where acos of
     // the cosine would not.
     return std::atan2(crossProduct(v).length(), dotProduct(v));
-}
-
-AcGeVector3d& AcGeVector3d::normalize(const AcGeTol& tol)
-{
-    const double len = length();
-    if (len > tol.equalVector() && std::isfinite(len)) {
-        x /= len;
-        y /= len;
-        z /= len;
-    }
-    return *this;
-}
-
-AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const
-{
-    AcGeVector3d copy = *this;
-    return copy.normalize(tol);
 }
 
 AcGeVector3d& AcGeVector3d::rotateBy(double angle, const AcGeVector3d& axis)
@@ -71,8 +47,6 @@ AcGeVector3d AcGeVector3d::perpVector() const
     }
     return kZAxis.crossProduct(*this);
 }
-
-bool AcGeVector3d::isZeroLength(const AcGeTol& tol) const { return length() <= tol.equalVector(); }
 
 bool AcGeVector3d::isUnitLength(const AcGeTol& tol) const
 {

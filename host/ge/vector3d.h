@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "host/ge/tolerance.h"
 
 class AcGeMatrix3d;
@@ -28,16 +30,32 @@ public:
     AcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
     bool operator==(const AcGeVector3d& v) const { return isEqualTo(v); }
 
-    double length() const;
+    double length() const { return std::sqrt(lengthSqrd()); }
     double lengthSqrd() const { return x * x + y * y + z * z; }
     double dotProduct(const AcGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
-    AcGeVector3d crossProduct(const AcGeVector3d& v) const;
+    AcGeVector3d crossProduct(const AcGeVector3d& v) const
+    {
+        return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+    }
     // Angle between the two vectors, 0 to pi.
     double angleTo(const AcGeVector3d& v) const;
 
     // Scales to unit length; a vector shorter than tol.equalVector() is left unchanged.
-    AcGeVector3d& normalize(const AcGeTol& tol = AcGeContext::gTol);
-    AcGeVector3d normal(const AcGeTol& tol = AcGeContext::gTol) const;
+    AcGeVector3d& normalize(const AcGeTol& tol = AcGeContext::gTol)
+    {
+        const double len = length();
+        if (len > tol.equalVector() && std::isfinite(len)) {
+            x /= len;
+            y /= len;
+            z /= len;
+        }
+        return *this;
+    }
+    AcGeVector3d normal(const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        AcGeVector3d copy = *this;
+        return copy.normalize(tol);
+    }
     // Right-handed rotation by angle (radians) about axis.
     AcGeVector3d& rotateBy(double angle, const AcGeVector3d& axis);
     AcGeVector3d& transformBy(const AcGeMatrix3d& m);
@@ -45,7 +63,7 @@ public:
     // both below 1/64 (the arbitrary-axis rule).
     AcGeVector3d perpVector() const;
 
-    bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const;
+    bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const { return length() <= tol.equalVector(); }
     bool isUnitLength(const AcGeTol& tol = AcGeContext::gTol) const;
     bool isParallelTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isCodirectionalTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;

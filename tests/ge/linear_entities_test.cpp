@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "host/ge/linear_entities.h"
@@ -98,6 +99,27 @@ TEST(LinearEnt3dTest, IsOnWithinTolerance)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.ent->isOn(c.p), c.onDefault);
         EXPECT_EQ(c.ent->isOn(c.p, coarse), c.onCoarse);
+    }
+}
+
+// Along the carrying line, the distance form answers as isOn does, on both sides of each bound.
+TEST(LinearEnt3dTest, IsOnAtDistanceAgreesWithIsOn)
+{
+    const AcGePoint3d base(1, 2, 3);
+    const AcGeVector3d vector(0, 6, 8);  // length 10
+    const std::vector<std::pair<const char*, std::shared_ptr<AcGeLinearEnt3d>>> entities = {
+        {"line", std::make_shared<AcGeLine3d>(base, vector)},
+        {"segment", std::make_shared<AcGeLineSeg3d>(base, base + vector)},
+        {"ray", std::make_shared<AcGeRay3d>(base, vector)},
+    };
+    const AcGeTol coarse = tolWithPoint(1e-5);
+    for (const auto& [name, ent] : entities) {
+        for (double t : {-1e6, -1.0, -1e-6, -1e-12, 0.0, 5.0, 10.0, 10 + 1e-12, 10 + 1e-6, 11.0, 1e6}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(t));
+            const AcGePoint3d p = base + ent->direction() * t;
+            EXPECT_EQ(ent->isOnAtDistance(t), ent->isOn(p));
+            EXPECT_EQ(ent->isOnAtDistance(t, coarse), ent->isOn(p, coarse));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "settings/leading_number.h"
 
 #include <climits>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ TEST(LeadingNumber, ReadsTheLongestDecimalPrefix) {
       {L"0x10", 0, 0},       {L"inf", 0, 0},           {L"nan", 0, 0},           {L"+7 ", 7, 7},
       {L"\t\n 15mm", 15, 15}, {L"- 5", 0, 0},
       {L"99999999999999999999", 1e20, LLONG_MAX},
+      // Out of range: infinity or zero, as the C library gives.
+      {L"1e999", HUGE_VAL, 1}, {L"-1e999", -HUGE_VAL, -1}, {L"1e-999", 0, 1},
+      // Longer than any everyday literal.
+      {L"1234567890123456789012345678901234567890123456789012345678901234567890", 1.2345678901234568e69, LLONG_MAX},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::toUtf8(c.text));
