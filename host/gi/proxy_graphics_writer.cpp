@@ -8,27 +8,6 @@
 
 using namespace proxy_graphics;
 
-void ProxyGraphicsWriter::putInt32(int32_t value)
-{
-    uint8_t bytes[4];
-    std::memcpy(bytes, &value, 4);  // the host is little-endian, as the stream is
-    m_commands.insert(m_commands.end(), bytes, bytes + 4);
-}
-
-void ProxyGraphicsWriter::putDouble(double value)
-{
-    uint8_t bytes[8];
-    std::memcpy(bytes, &value, 8);
-    m_commands.insert(m_commands.end(), bytes, bytes + 8);
-}
-
-void ProxyGraphicsWriter::putPoint(double x, double y, double z)
-{
-    putDouble(x);
-    putDouble(y);
-    putDouble(z);
-}
-
 void ProxyGraphicsWriter::putString(const std::string& utf8)
 {
     m_commands.insert(m_commands.end(), utf8.begin(), utf8.end());
@@ -155,6 +134,9 @@ void ProxyGraphicsWriter::text(const GiTraits& traits, const GiText& text)
 void ProxyGraphicsWriter::shell(const GiTraits& traits, const GiShell& shell)
 {
     applyTraits(traits);
+    // Room for the whole command at once: points, face list, both colour lists and the flags.
+    m_commands.reserve(m_commands.size() + 32 + 24 * size_t{shell.vertexCount} +
+                       4 * (size_t{shell.faceListSize} + shell.edgeCount + shell.faceCount));
     begin(kShell);
     putInt32(static_cast<int32_t>(shell.vertexCount));
     for (uint32_t i = 0; i < shell.vertexCount; ++i)
@@ -187,17 +169,15 @@ void ProxyGraphicsWriter::shell(const GiTraits& traits, const GiShell& shell)
     end();
 }
 
-std::vector<uint8_t> ProxyGraphicsWriter::stream() const
+std::vector<uint8_t> ProxyGraphicsWriter::takeStream()
 {
     if (m_primitives == 0)
         return {};
-    std::vector<uint8_t> out(kStreamHeadSize);
-    int32_t total = static_cast<int32_t>(kStreamHeadSize + m_commands.size());
+    int32_t total = static_cast<int32_t>(m_commands.size());
     int32_t count = static_cast<int32_t>(m_commandCount);
-    std::memcpy(out.data(), &total, 4);
-    std::memcpy(out.data() + 4, &count, 4);
-    out.insert(out.end(), m_commands.begin(), m_commands.end());
-    return out;
+    std::memcpy(m_commands.data(), &total, 4);
+    std::memcpy(m_commands.data() + 4, &count, 4);
+    return std::move(m_commands);
 }
 
 std::vector<uint8_t> cadhostEncodeSaveAsGraphics(AcDbEntity* entity, const ProxyGraphicsTables& tables)
@@ -205,5 +185,5 @@ std::vector<uint8_t> cadhostEncodeSaveAsGraphics(AcDbEntity* entity, const Proxy
     ProxyGraphicsWriter writer(tables);
     if (cadhostSaveAsGraphics(entity, writer) != Acad::eOk)
         return {};
-    return writer.stream();
+    return writer.takeStream();
 }

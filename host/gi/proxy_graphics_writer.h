@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "host/gi/proxy_graphics_format.h"
 #include "host/gi/proxy_graphics_tables.h"
 #include "host/gi/sink.h"
 
@@ -12,7 +14,11 @@
 // world-coordinate polyline does not need.
 class ProxyGraphicsWriter : public Sink {
 public:
-    explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables) : m_tables(tables) {}
+    // The stream's head is kept in front of the commands so that taking the stream copies nothing.
+    explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables)
+        : m_tables(tables), m_commands(proxy_graphics::kStreamHeadSize)
+    {
+    }
 
     void polyline(const GiTraits& traits, uint32_t count, const AcGePoint3d* points, const AcGeVector3d* normal,
                   int64_t subEntityMarker) override;
@@ -24,16 +30,30 @@ public:
 
     // Primitives written so far (attribute commands not counted).
     uint32_t primitiveCount() const { return m_primitives; }
-    // The whole stream; empty when nothing was drawn, so that entities without graphics carry none.
-    std::vector<uint8_t> stream() const;
+    // The whole stream, handed over once; empty when nothing was drawn, so that entities without
+    // graphics carry none.
+    std::vector<uint8_t> takeStream();
 
 private:
     void applyTraits(const GiTraits& traits);
     void begin(int32_t type);
     void end();
-    void putInt32(int32_t value);
-    void putDouble(double value);
-    void putPoint(double x, double y, double z);
+    // Values go out in the host's byte order, which is the stream's (little-endian).
+    template <class T>
+    void put(T value)
+    {
+        const size_t at = m_commands.size();
+        m_commands.resize(at + sizeof value);
+        std::memcpy(m_commands.data() + at, &value, sizeof value);
+    }
+    void putInt32(int32_t value) { put(value); }
+    void putDouble(double value) { put(value); }
+    void putPoint(double x, double y, double z)
+    {
+        put(x);
+        put(y);
+        put(z);
+    }
     void putString(const std::string& utf8);
 
     const ProxyGraphicsTables& m_tables;
