@@ -1,7 +1,5 @@
 #include "host/filer/drawing_file.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -24,6 +22,7 @@
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"
 #include "host/rx/rx_class.h"
+#include "host/ut/crc32.h"
 #include "host/ut/wide_format.h"
 
 using cadb::handleText;
@@ -46,7 +45,7 @@ void put(std::vector<uint8_t>& out, T value)
 
 void putCrc(std::vector<uint8_t>& out, size_t from)
 {
-    put(out, static_cast<uint32_t>(crc32(0L, out.data() + from, static_cast<uInt>(out.size() - from))));
+    put(out, cadhostCrc32(out.data() + from, out.size() - from));
 }
 
 std::string classText(const AcDbObject* object)
@@ -263,7 +262,7 @@ public:
             append(graphics);
         }
         uint8_t crc[4];
-        store<uint32_t>(crc, static_cast<uint32_t>(crc32(0L, m_out.data() + from, static_cast<uInt>(m_out.size() - from))));
+        store<uint32_t>(crc, cadhostCrc32(m_out.data() + from, m_out.size() - from));
         append(crc);
         return Acad::eOk;
     }
