@@ -215,9 +215,14 @@ public:
     {
         m_filer.clear();
         Acad::ErrorStatus es;
+        std::vector<uint8_t> drawn;
         {
             ReadAccess access(object);
             es = object->dwgOutFields(&m_filer);
+            // A custom entity carries its save-as graphics, which it shows as a proxy where its
+            // class is not loaded.
+            if (es == Acad::eOk && facts.storesGraphics)
+                drawn = cadhostDrawSaveAsGraphics(static_cast<AcDbEntity*>(object), m_graphicsTables);
         }
         if (es == Acad::eOk)
             es = m_filer.filerStatus();
@@ -232,11 +237,6 @@ public:
         }
         const AcDbProxyData* proxy = facts.proxy ? cadhostProxyDataOf(object) : nullptr;
         const AcDbProxyEntity* proxyEntity = facts.proxy ? AcDbProxyEntity::cast(object) : nullptr;
-        // A custom entity carries its save-as graphics, which it shows as a proxy where its
-        // class is not loaded.
-        std::vector<uint8_t> drawn;
-        if (facts.storesGraphics)
-            drawn = cadhostDrawSaveAsGraphics(static_cast<AcDbEntity*>(object), m_graphicsTables);
         std::span<const uint8_t> graphics = proxyEntity ? std::span<const uint8_t>(proxyEntity->graphicsData()) : drawn;
         uint8_t flags = 0;
         if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
