@@ -44,6 +44,8 @@ Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
         m_status = Acad::eFilerError;  // a reader over foreign bytes cannot be written
         return m_status;
     }
+    if (size == 0)
+        return Acad::eOk;  // nothing to copy, and the pointers may be null
     if (m_buffer.size() - m_length < size)
         makeRoom(size);
     std::memcpy(m_buffer.data() + m_length, data, size);
@@ -60,7 +62,8 @@ Acad::ErrorStatus MemoryDwgFiler::get(void* data, size_t size)
         m_status = Acad::eEndOfFile;
         return m_status;
     }
-    std::memcpy(data, readData() + m_position, size);
+    if (size > 0)
+        std::memcpy(data, readData() + m_position, size);
     m_position += size;
     return Acad::eOk;
 }
