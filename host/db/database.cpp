@@ -32,7 +32,7 @@ AcDbStub* AcDbDatabase::newStub(AcDbHandle handle)
     AcDbStub& s = m_stubs.emplace_back();
     s.database = this;
     s.handle = handle;
-    m_byHandle[handle.value()] = &s;
+    m_byHandle.insert(handle.value(), &s);
     if (!(handle < m_handseed))
         m_handseed = AcDbHandle(handle.value() + 1);
     return &s;
@@ -46,7 +46,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     if (object->database())
         return Acad::eAlreadyInDb;
     // Never hand out a handle that a forward reference already holds.
-    while (m_byHandle.count(m_handseed.value()))
+    while (m_byHandle.find(m_handseed.value()))
         ++m_handseed;
     return addAcDbObjectWithHandle(id, object, m_handseed, owner);
 }
@@ -61,15 +61,11 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
         return Acad::eAlreadyInDb;
     if (handle.isNull())
         return Acad::eInvalidInput;
-    AcDbStub* stub;
-    auto it = m_byHandle.find(handle.value());
-    if (it != m_byHandle.end()) {
-        stub = it->second;
-        if (stub->object)
-            return Acad::eHandleInUse;
-    } else {
+    AcDbStub* stub = m_byHandle.find(handle.value());
+    if (stub && stub->object)
+        return Acad::eHandleInUse;
+    if (!stub)
         stub = newStub(handle);
-    }
     stub->object = object;
     stub->erased = false;
     stub->appendedInUndoGroup = m_undo.currentGroup();
@@ -89,9 +85,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfM
     id = AcDbObjectId();
     if (handle.isNull())
         return Acad::eInvalidInput;
-    auto it = m_byHandle.find(handle.value());
-    if (it != m_byHandle.end()) {
-        id = AcDbObjectId(it->second);
+    if (AcDbStub* stub = m_byHandle.find(handle.value())) {
+        id = AcDbObjectId(stub);
         return Acad::eOk;
     }
     if (!createIfMissing)

@@ -3,9 +3,9 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "host/db/db_types.h"
+#include "host/db/handle_map.h"
 #include "host/db/object_id.h"
 #include "host/db/stub.h"
 #include "host/db/undo_history.h"
@@ -42,6 +42,9 @@ public:
     // The seed never moves below a handle in use.
     void setHandseed(AcDbHandle seed);
     size_t objectCount() const { return m_stubs.size(); }
+    // Host use, reading a file: room for this many more objects, so that the index of handles
+    // does not grow while they come in.
+    void cadhostReserve(size_t objects) { m_byHandle.reserve(m_byHandle.size() + objects); }
     // Every stub in the order objects were added (host use: saving, auditing).
     template <class Visit>
     void forEachStub(Visit visit) const
@@ -104,7 +107,7 @@ private:
     AcDbObjectId addOwned(AcDbObject* object, AcDbObjectId owner);
 
     std::deque<AcDbStub> m_stubs;
-    std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
+    HandleMap m_byHandle;
     AcDbHandle m_handseed{1};
     AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_textStyleTable, m_namedObjects;
     AcDbObjectId m_modelSpace, m_layerZero, m_byLayer, m_byBlock, m_continuous, m_standardStyle;

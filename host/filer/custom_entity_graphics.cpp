@@ -2,6 +2,7 @@
 
 #include "host/db/entity.h"
 #include "host/db/host_services.h"
+#include "host/db/proxy_entity.h"
 #include "host/db/proxy_object.h"
 #include "host/filer/dxf_standard_types.h"
 #include "host/gi/proxy_graphics_writer.h"
@@ -26,28 +27,36 @@ private:
 };
 }  // namespace
 
+bool cadhostClassStoresSaveAsGraphics(const AcRxClass* cls)
+{
+    return cls && cls->isDerivedFrom(AcDbEntity::desc()) && !cls->isDerivedFrom(AcDbProxyEntity::desc()) &&
+           !cls->isDerivedFrom(AcDbProxyObject::desc()) && !cadhostIsStandardDxfType(cls->dxfName());
+}
+
 bool cadhostStoresSaveAsGraphics(const AcDbObject* object)
 {
-    if (!object || !object->isKindOf(AcDbEntity::desc()) || cadhostProxyDataOf(object))
-        return false;
-    const AcRxClass* cls = object->isA();
-    return cls && !cadhostIsStandardDxfType(cls->dxfName());
+    return object && cadhostClassStoresSaveAsGraphics(object->isA());
 }
 
 std::vector<uint8_t> cadhostSaveAsGraphicsStream(AcDbObject* object, const ProxyGraphicsTables& tables)
 {
     if (!cadhostStoresSaveAsGraphics(object))
         return {};
+    return cadhostDrawSaveAsGraphics(static_cast<AcDbEntity*>(object), tables);
+}
+
+std::vector<uint8_t> cadhostDrawSaveAsGraphics(AcDbEntity* entity, const ProxyGraphicsTables& tables)
+{
     // A file is written from whatever state the objects are in: open for read only when needed.
-    const bool open = !object->isReadEnabled() && object->cadhostOpen(AcDb::kForRead) == Acad::eOk;
-    if (!object->isReadEnabled())
+    const bool open = !entity->isReadEnabled() && entity->cadhostOpen(AcDb::kForRead) == Acad::eOk;
+    if (!entity->isReadEnabled())
         return {};
     std::vector<uint8_t> stream;
     {
-        WorkingDatabaseScope working(object->database());
-        stream = cadhostEncodeSaveAsGraphics(static_cast<AcDbEntity*>(object), tables);
+        WorkingDatabaseScope working(entity->database());
+        stream = cadhostEncodeSaveAsGraphics(entity, tables);
     }
     if (open)
-        object->close();
+        entity->close();
     return stream;
 }

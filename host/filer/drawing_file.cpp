@@ -1,8 +1,7 @@
 #include "host/filer/drawing_file.h"
 
-#include <zlib.h>
-
 #include <cstring>
+#include <span>
 #include <unordered_map>
 
 #include "host/db/read_access.h"
@@ -23,6 +22,7 @@
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"
 #include "host/rx/rx_class.h"
+#include "host/ut/crc32.h"
 #include "host/ut/wide_format.h"
 
 using cadb::handleText;
@@ -45,7 +45,7 @@ void put(std::vector<uint8_t>& out, T value)
 
 void putCrc(std::vector<uint8_t>& out, size_t from)
 {
-    put(out, static_cast<uint32_t>(crc32(0L, out.data() + from, static_cast<uInt>(out.size() - from))));
+    put(out, cadhostCrc32(out.data() + from, out.size() - from));
 }
 
 std::string classText(const AcDbObject* object)
@@ -55,41 +55,59 @@ std::string classText(const AcDbObject* object)
 }
 
 
+// What the writer needs to know of an object's class, worked out once per class.
+struct ClassFacts {
+    bool proxy = false;          // its objects are proxies, each naming its original class
+    bool storesGraphics = false;  // its entities carry their save-as graphics
+    uint32_t index = 0;          // its entry in the class table (not for proxies)
+};
+
 // The class table being built: one entry per class name, in first-use order.
 class ClassTable {
 public:
-    uint32_t indexOf(const AcDbObject* object)
+    const ClassFacts& factsOf(const AcRxClass* cls)
     {
-        if (const AcDbProxyData* proxy = cadhostProxyDataOf(object))
-            return indexOfRecord(proxy->classRecord);
-        const AcRxClass* cls = object->isA();
         if (cls == m_lastClass)
-            return m_lastIndex;
-        auto it = m_byClass.find(cls);
-        uint32_t index;
-        if (it != m_byClass.end()) {
-            index = it->second;
-        } else {
-            AcDbProxyClassRecord record;
-            record.className = cls->name();
-            record.dxfName = cls->dxfName();
-            record.parentName = cls->myParent() ? cls->myParent()->name() : cls->parentName();
-            record.appName = cls->appName();
-            record.proxyFlags = static_cast<uint32_t>(cls->proxyFlags());
-            record.dwgVersion = cls->dwgVersion();
-            record.maintenanceVersion = cls->maintenanceVersion();
-            record.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
-            index = indexOfRecord(record);
-            m_byClass.emplace(cls, index);
+            return *m_lastFacts;
+        auto [it, added] = m_byClass.try_emplace(cls);
+        if (added) {
+            ClassFacts& facts = it->second;
+            facts.proxy = cls->isDerivedFrom(AcDbProxyEntity::desc()) || cls->isDerivedFrom(AcDbProxyObject::desc());
+            facts.storesGraphics = cadhostClassStoresSaveAsGraphics(cls);
+            if (!facts.proxy)
+                facts.index = indexOfRecord(recordOf(cls));
         }
         m_lastClass = cls;
-        m_lastIndex = index;
-        return index;
+        m_lastFacts = &it->second;
+        return it->second;
+    }
+
+    uint32_t indexOf(const AcDbObject* object)
+    {
+        const ClassFacts& facts = factsOf(object->isA());
+        if (!facts.proxy)
+            return facts.index;
+        const AcDbProxyData* proxy = cadhostProxyDataOf(object);
+        return indexOfRecord(proxy->classRecord);
     }
 
     const std::vector<AcDbProxyClassRecord>& entries() const { return m_entries; }
 
 private:
+    static AcDbProxyClassRecord recordOf(const AcRxClass* cls)
+    {
+        AcDbProxyClassRecord record;
+        record.className = cls->name();
+        record.dxfName = cls->dxfName();
+        record.parentName = cls->myParent() ? cls->myParent()->name() : cls->parentName();
+        record.appName = cls->appName();
+        record.proxyFlags = static_cast<uint32_t>(cls->proxyFlags());
+        record.dwgVersion = cls->dwgVersion();
+        record.maintenanceVersion = cls->maintenanceVersion();
+        record.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
+        return record;
+    }
+
     uint32_t indexOfRecord(const AcDbProxyClassRecord& record)
     {
         // A proxy's class and a loaded class of the same name share one entry. A record from
@@ -101,26 +119,43 @@ private:
         return it->second;
     }
 
-    std::unordered_map<const AcRxClass*, uint32_t> m_byClass;
+    // Node-based: the facts keep their place while more classes come in.
+    std::unordered_map<const AcRxClass*, ClassFacts> m_byClass;
     std::unordered_map<std::wstring, uint32_t> m_byName;
     std::vector<AcDbProxyClassRecord> m_entries;
     const AcRxClass* m_lastClass = nullptr;
-    uint32_t m_lastIndex = 0;
+    const ClassFacts* m_lastFacts = nullptr;
 };
 
-bool ownedByBlock(const AcDbObject* object, const AcRxClass* blockClass)
-{
-    AcDbStub* owner = object->ownerId().stub();
-    return owner && owner->object && owner->object->isKindOf(blockClass);
-}
+// Whether objects are of a class, asked of long runs of objects of one class: the answer is
+// worked out again only when the class changes.
+class KindTest {
+public:
+    explicit KindTest(const AcRxClass* of) : m_of(of) {}
+    bool operator()(const AcDbObject* object)
+    {
+        const AcRxClass* cls = object->isA();
+        if (cls != m_lastClass) {
+            m_lastClass = cls;
+            m_lastAnswer = cls && cls->isDerivedFrom(m_of);
+        }
+        return m_lastAnswer;
+    }
+
+private:
+    const AcRxClass* m_of;
+    const AcRxClass* m_lastClass = nullptr;
+    bool m_lastAnswer = false;
+};
 
 // The objects to save, in file order: every live object in the order the database holds them,
 // except that entities of a block come after the rest in the block's own order, so that reading
 // rebuilds each block's entity list exactly.
 std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
 {
-    const AcRxClass* entityClass = AcDbEntity::desc();
-    const AcRxClass* blockClass = AcDbBlockTableRecord::desc();
+    KindTest isEntity(AcDbEntity::desc());
+    KindTest isBlock(AcDbBlockTableRecord::desc());
+    KindTest isOwnerBlock(AcDbBlockTableRecord::desc());
     std::vector<AcDbObject*> order;
     std::vector<AcDbBlockTableRecord*> blocks;
     order.reserve(db->objectCount());
@@ -128,9 +163,10 @@ std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
     db->forEachStub([&](const AcDbStub& s) {
         if (!s.object || s.erased)
             return;
-        if (s.object->isKindOf(blockClass))
+        if (isBlock(s.object))
             blocks.push_back(static_cast<AcDbBlockTableRecord*>(s.object));
-        if (s.object->isKindOf(entityClass) && ownedByBlock(s.object, blockClass))
+        AcDbStub* owner = isEntity(s.object) ? s.object->ownerId().stub() : nullptr;
+        if (owner && owner->object && isOwnerBlock(owner->object))
             ++blockEntities;
         else
             order.push_back(s.object);
@@ -161,6 +197,90 @@ std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
 }
 
 void putText(MemoryDwgFiler& filer, const std::wstring& text) { filer.writeString(text.c_str()); }
+
+std::string objectText(const AcDbObject* object)
+{
+    return "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) + ")";
+}
+
+// Writes one record per object after the header and the class table.
+class RecordWriter {
+public:
+    RecordWriter(AcDbDatabase* db, std::vector<uint8_t>& out)
+        : m_out(out), m_filer(AcDb::kFileFiler, db), m_graphicsTables(ProxyGraphicsTables::of(db))
+    {
+    }
+
+    Acad::ErrorStatus write(AcDbObject* object, uint32_t classIndex, const ClassFacts& facts, std::string* error)
+    {
+        m_filer.clear();
+        Acad::ErrorStatus es;
+        std::vector<uint8_t> drawn;
+        {
+            ReadAccess access(object);
+            es = object->dwgOutFields(&m_filer);
+            // A custom entity carries its save-as graphics, which it shows as a proxy where its
+            // class is not loaded.
+            if (es == Acad::eOk && facts.storesGraphics)
+                drawn = cadhostDrawSaveAsGraphics(static_cast<AcDbEntity*>(object), m_graphicsTables);
+        }
+        if (es == Acad::eOk)
+            es = m_filer.filerStatus();
+        if (es != Acad::eOk) {
+            setError(error, objectText(object) + ": writing its fields answered " + Acad::statusName(es));
+            return es;
+        }
+        std::span<const uint8_t> data = m_filer.bytes();
+        if (data.size() > UINT32_MAX / 2) {
+            setError(error, objectText(object) + ": its data are too large for a record");
+            return Acad::eOutOfMemory;
+        }
+        const AcDbProxyData* proxy = facts.proxy ? cadhostProxyDataOf(object) : nullptr;
+        const AcDbProxyEntity* proxyEntity = facts.proxy ? AcDbProxyEntity::cast(object) : nullptr;
+        std::span<const uint8_t> graphics = proxyEntity ? std::span<const uint8_t>(proxyEntity->graphicsData()) : drawn;
+        uint8_t flags = 0;
+        if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
+            flags |= cadb::kFlagDxfData;
+        if (!graphics.empty())
+            flags |= cadb::kFlagGraphics;
+
+        uint8_t prefix[cadb::kRecordPrefixSize];
+        uint8_t* p = prefix;
+        *p++ = cadb::kRecordTag;
+        p = store<uint32_t>(p, classIndex);
+        p = store<uint64_t>(p, object->getDbHandle().value());
+        p = store<uint64_t>(p, object->ownerId().handle().value());
+        *p++ = flags;
+        store<uint32_t>(p, static_cast<uint32_t>(data.size()));
+        const size_t from = m_out.size();
+        append(prefix);
+        append(data);
+        if (flags & cadb::kFlagGraphics) {
+            uint8_t size[4];
+            store<uint32_t>(size, static_cast<uint32_t>(graphics.size()));
+            append(size);
+            append(graphics);
+        }
+        uint8_t crc[4];
+        store<uint32_t>(crc, cadhostCrc32(m_out.data() + from, m_out.size() - from));
+        append(crc);
+        return Acad::eOk;
+    }
+
+private:
+    template <class T>
+    static uint8_t* store(uint8_t* p, T value)
+    {
+        std::memcpy(p, &value, sizeof value);
+        return p + sizeof value;
+    }
+
+    void append(std::span<const uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+
+    std::vector<uint8_t>& m_out;
+    MemoryDwgFiler m_filer;
+    const ProxyGraphicsTables m_graphicsTables;
+};
 
 }  // namespace
 
@@ -217,55 +337,18 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
     }
 
     // One record per object.
-    MemoryDwgFiler filer(AcDb::kFileFiler, db);
-    const ProxyGraphicsTables graphicsTables = ProxyGraphicsTables::of(db);
+    RecordWriter records(db, out);
+    const size_t recordsFrom = out.size();
     for (size_t i = 0; i < objects.size(); ++i) {
-        AcDbObject* object = objects[i];
-        filer.clear();
-        Acad::ErrorStatus es;
-        {
-            ReadAccess access(object);
-            es = object->dwgOutFields(&filer);
-        }
-        if (es == Acad::eOk)
-            es = filer.filerStatus();
+        Acad::ErrorStatus es = records.write(objects[i], classIndex[i], classes.factsOf(objects[i]->isA()), error);
         if (es != Acad::eOk) {
-            setError(error, "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) +
-                                "): writing its fields answered " + Acad::statusName(es));
             out.clear();
             return es;
         }
-        const std::vector<uint8_t>& data = filer.bytes();
-        const AcDbProxyData* proxy = cadhostProxyDataOf(object);
-        const AcDbProxyEntity* proxyEntity = AcDbProxyEntity::cast(object);
-        // A custom entity carries its save-as graphics, which it shows as a proxy where its
-        // class is not loaded.
-        const std::vector<uint8_t> graphics =
-            proxyEntity ? proxyEntity->graphicsData() : cadhostSaveAsGraphicsStream(object, graphicsTables);
-        uint8_t flags = 0;
-        if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
-            flags |= cadb::kFlagDxfData;
-        if (!graphics.empty())
-            flags |= cadb::kFlagGraphics;
-        if (data.size() > UINT32_MAX / 2) {
-            setError(error, "object " + handleText(object->getDbHandle().value()) + " (" + classText(object) +
-                                "): its data are too large for a record");
-            out.clear();
-            return Acad::eOutOfMemory;
-        }
-        size_t from = out.size();
-        out.push_back(cadb::kRecordTag);
-        put<uint32_t>(out, classIndex[i]);
-        put<uint64_t>(out, object->getDbHandle().value());
-        put<uint64_t>(out, object->ownerId().handle().value());
-        out.push_back(flags);
-        put<uint32_t>(out, static_cast<uint32_t>(data.size()));
-        out.insert(out.end(), data.begin(), data.end());
-        if (flags & cadb::kFlagGraphics) {
-            put<uint32_t>(out, static_cast<uint32_t>(graphics.size()));
-            out.insert(out.end(), graphics.begin(), graphics.end());
-        }
-        putCrc(out, from);
+        // Room for the rest at the size records have had so far, so that the buffer is not
+        // copied as it grows.
+        if (i == 63)
+            out.reserve(recordsFrom + (out.size() - recordsFrom) / 64 * objects.size() * 9 / 8 + 4096);
     }
 
     size_t from = out.size();
@@ -306,6 +389,7 @@ public:
         auto db = std::make_unique<AcDbDatabase>(false, true);
         m_db = db.get();
         resolveClasses();
+        m_db->cadhostReserve(m_layout.records.size());
         // Every object's stub in file order before any reference makes one: the database then
         // holds objects in file order, and the next save writes them in the same order.
         for (const cadb::RecordView& r : m_layout.records) {

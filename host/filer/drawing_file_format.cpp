@@ -1,12 +1,11 @@
 #include "host/filer/drawing_file_format.h"
 
-#include <zlib.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "host/filer/memory_dwg_filer.h"
+#include "host/ut/crc32.h"
 #include "host/ut/strings.h"
 
 namespace cadb {
@@ -28,7 +27,7 @@ std::string Damage::text() const
 namespace {
 uint32_t crcOf(const uint8_t* data, size_t size)
 {
-    return static_cast<uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+    return cadhostCrc32(data, size);
 }
 
 template <class T>

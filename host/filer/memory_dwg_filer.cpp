@@ -1,5 +1,6 @@
 #include "host/filer/memory_dwg_filer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/db/database.h"
@@ -13,13 +14,28 @@ MemoryDwgFiler::MemoryDwgFiler(AcDb::FilerType type, AcDbDatabase* database, con
 {
 }
 
+std::vector<uint8_t> MemoryDwgFiler::takeBytes()
+{
+    m_buffer.resize(m_length);
+    std::vector<uint8_t> bytes = std::move(m_buffer);
+    m_buffer.clear();
+    m_length = 0;
+    return bytes;
+}
+
 void MemoryDwgFiler::clear()
 {
-    m_buffer.clear();
+    m_length = 0;
     m_data = nullptr;
     m_size = 0;
     m_position = 0;
     m_status = Acad::eOk;
+}
+
+// Room grows by doubling, so that writing many small values costs one copy of each at most.
+void MemoryDwgFiler::makeRoom(size_t size)
+{
+    m_buffer.resize(std::max(m_length + size, 2 * m_buffer.size() + 256));
 }
 
 Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
@@ -28,28 +44,34 @@ Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
         m_status = Acad::eFilerError;  // a reader over foreign bytes cannot be written
         return m_status;
     }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+    if (size == 0)
+        return Acad::eOk;  // nothing to copy, and the pointers may be null
+    if (m_buffer.size() - m_length < size)
+        makeRoom(size);
+    std::memcpy(m_buffer.data() + m_length, data, size);
+    m_length += size;
     return Acad::eOk;
 }
 
 Acad::ErrorStatus MemoryDwgFiler::get(void* data, size_t size)
 {
-    if (size > this->size() - std::min(m_position, this->size())) {
+    const size_t total = this->size();
+    if (m_position > total || size > total - m_position) {
         std::memset(data, 0, size);
-        m_position = this->size();
+        m_position = total;
         m_status = Acad::eEndOfFile;
         return m_status;
     }
-    std::memcpy(data, readData() + m_position, size);
+    if (size > 0)
+        std::memcpy(data, readData() + m_position, size);
     m_position += size;
     return Acad::eOk;
 }
 
 // Plain values are filed as their little-endian bytes (this host runs on little-endian machines).
 #define CADHOST_FILER_PLAIN(Name, Type)                                                                  \
-    Acad::ErrorStatus MemoryDwgFiler::read##Name(Type* value) { return get(value, sizeof(Type)); }      \
-    Acad::ErrorStatus MemoryDwgFiler::write##Name(Type value) { return put(&value, sizeof(Type)); }
+    Acad::ErrorStatus MemoryDwgFiler::read##Name(Type* value) { return getValue(value); }               \
+    Acad::ErrorStatus MemoryDwgFiler::write##Name(Type value) { return putValue(value); }
 CADHOST_FILER_PLAIN(Int8, int8_t)
 CADHOST_FILER_PLAIN(Int16, int16_t)
 CADHOST_FILER_PLAIN(Int32, int32_t)
@@ -62,7 +84,7 @@ CADHOST_FILER_PLAIN(Double, double)
 Acad::ErrorStatus MemoryDwgFiler::readBool(bool* value)
 {
     uint8_t byte = 0;
-    Acad::ErrorStatus es = get(&byte, 1);
+    Acad::ErrorStatus es = getValue(&byte);
     *value = byte != 0;
     return es;
 }
@@ -70,13 +92,13 @@ Acad::ErrorStatus MemoryDwgFiler::readBool(bool* value)
 Acad::ErrorStatus MemoryDwgFiler::writeBool(bool value)
 {
     uint8_t byte = value ? 1 : 0;
-    return put(&byte, 1);
+    return putValue(byte);
 }
 
 Acad::ErrorStatus MemoryDwgFiler::readPoint3d(AcGePoint3d* value)
 {
     double xyz[3];
-    Acad::ErrorStatus es = get(xyz, sizeof xyz);
+    Acad::ErrorStatus es = getValue(&xyz);
     value->set(xyz[0], xyz[1], xyz[2]);
     return es;
 }
@@ -84,13 +106,13 @@ Acad::ErrorStatus MemoryDwgFiler::readPoint3d(AcGePoint3d* value)
 Acad::ErrorStatus MemoryDwgFiler::writePoint3d(const AcGePoint3d& value)
 {
     double xyz[3] = {value.x, value.y, value.z};
-    return put(xyz, sizeof xyz);
+    return putValue(xyz);
 }
 
 Acad::ErrorStatus MemoryDwgFiler::readVector3d(AcGeVector3d* value)
 {
     double xyz[3];
-    Acad::ErrorStatus es = get(xyz, sizeof xyz);
+    Acad::ErrorStatus es = getValue(&xyz);
     value->set(xyz[0], xyz[1], xyz[2]);
     return es;
 }
@@ -98,7 +120,7 @@ Acad::ErrorStatus MemoryDwgFiler::readVector3d(AcGeVector3d* value)
 Acad::ErrorStatus MemoryDwgFiler::writeVector3d(const AcGeVector3d& value)
 {
     double xyz[3] = {value.x, value.y, value.z};
-    return put(xyz, sizeof xyz);
+    return putValue(xyz);
 }
 
 // Texts are a 32-bit count of UTF-32 code units followed by the units, so that any wide text
@@ -108,7 +130,7 @@ Acad::ErrorStatus MemoryDwgFiler::writeString(const wchar_t* value)
     if (!value)
         value = L"";
     uint32_t length = static_cast<uint32_t>(std::wcslen(value));
-    Acad::ErrorStatus es = put(&length, sizeof length);
+    Acad::ErrorStatus es = putValue(length);
     if (es != Acad::eOk)
         return es;
     static_assert(sizeof(wchar_t) == 4, "texts are filed as 32-bit units");
@@ -118,7 +140,7 @@ Acad::ErrorStatus MemoryDwgFiler::writeString(const wchar_t* value)
 Acad::ErrorStatus MemoryDwgFiler::readString(wchar_t** value)
 {
     uint32_t length = 0;
-    get(&length, sizeof length);
+    getValue(&length);
     size_t available = (size() - std::min(m_position, size())) / sizeof(wchar_t);
     if (m_status != Acad::eOk || length > available) {
         if (m_status == Acad::eOk) {
@@ -142,7 +164,7 @@ Acad::ErrorStatus MemoryDwgFiler::writeBytes(const void* buffer, size_t size) { 
 Acad::ErrorStatus MemoryDwgFiler::readAcDbHandle(AcDbHandle* value)
 {
     uint64_t v = 0;
-    Acad::ErrorStatus es = get(&v, sizeof v);
+    Acad::ErrorStatus es = getValue(&v);
     *value = AcDbHandle(v);
     return es;
 }
@@ -150,19 +172,19 @@ Acad::ErrorStatus MemoryDwgFiler::readAcDbHandle(AcDbHandle* value)
 Acad::ErrorStatus MemoryDwgFiler::writeAcDbHandle(const AcDbHandle& value)
 {
     uint64_t v = value.value();
-    return put(&v, sizeof v);
+    return putValue(v);
 }
 
 Acad::ErrorStatus MemoryDwgFiler::writeId(const AcDbObjectId& id)
 {
     uint64_t v = m_type == AcDb::kFileFiler ? id.handle().value() : reinterpret_cast<uintptr_t>(id.stub());
-    return put(&v, sizeof v);
+    return putValue(v);
 }
 
 Acad::ErrorStatus MemoryDwgFiler::readId(AcDbObjectId* id)
 {
     uint64_t v = 0;
-    Acad::ErrorStatus es = get(&v, sizeof v);
+    Acad::ErrorStatus es = getValue(&v);
     *id = AcDbObjectId();
     if (es != Acad::eOk || v == 0)
         return es;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "host/filer/dwg_filer.h"
@@ -53,11 +55,12 @@ public:
     Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override;
     Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override;
 
-    const std::vector<uint8_t>& bytes() const { return m_buffer; }
-    std::vector<uint8_t> takeBytes() { return std::move(m_buffer); }
+    std::span<const uint8_t> bytes() const { return {m_buffer.data(), m_length}; }
+    std::vector<uint8_t> takeBytes();
+    // Forgets what was written or read; the room written bytes took is kept for the next ones.
     void clear();
     size_t position() const { return m_position; }
-    size_t size() const { return m_data ? m_size : m_buffer.size(); }
+    size_t size() const { return m_data ? m_size : m_length; }
     // Reading starts again from the first byte (a written buffer can then be read back).
     void rewind() { m_position = 0; m_status = Acad::eOk; }
     bool atEnd() const { return m_position >= size(); }
@@ -65,6 +68,27 @@ public:
 private:
     Acad::ErrorStatus put(const void* data, size_t size);
     Acad::ErrorStatus get(void* data, size_t size);
+    void makeRoom(size_t size);
+    // The same for one value of a fixed size: the common case copies without a call.
+    template <class T>
+    Acad::ErrorStatus putValue(const T& value)
+    {
+        if (m_data || m_buffer.size() - m_length < sizeof value)
+            return put(&value, sizeof value);
+        std::memcpy(m_buffer.data() + m_length, &value, sizeof value);
+        m_length += sizeof value;
+        return Acad::eOk;
+    }
+    template <class T>
+    Acad::ErrorStatus getValue(T* value)
+    {
+        const size_t total = size();
+        if (m_position > total || sizeof *value > total - m_position)
+            return get(value, sizeof *value);
+        std::memcpy(value, readData() + m_position, sizeof *value);
+        m_position += sizeof *value;
+        return Acad::eOk;
+    }
     Acad::ErrorStatus writeId(const AcDbObjectId& id);
     Acad::ErrorStatus readId(AcDbObjectId* id);
     const uint8_t* readData() const { return m_data ? m_data : m_buffer.data(); }
@@ -72,7 +96,8 @@ private:
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;
     Acad::ErrorStatus m_status = Acad::eOk;
-    std::vector<uint8_t> m_buffer;
+    std::vector<uint8_t> m_buffer;  // the first m_length bytes are written; the rest is room
+    size_t m_length = 0;
     const uint8_t* m_data = nullptr;  // external bytes being read, when given
     size_t m_size = 0;
     size_t m_position = 0;

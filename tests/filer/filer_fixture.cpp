@@ -199,7 +199,7 @@ std::vector<uint8_t> fields(AcDbObject* o)
     o->dwgOutFields(&filer);
     if (opened)
         o->close();
-    return filer.bytes();
+    return filer.takeBytes();
 }
 
 std::map<uint64_t, AcDbObject*> liveObjects(AcDbDatabase* db)

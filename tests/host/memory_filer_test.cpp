@@ -121,3 +121,40 @@ TEST_F(MemoryFilerTest, ResultBufferChainsRoundTrip)
     acutRelRb(chain);
     acutRelRb(back);
 }
+
+// A filer written, cleared and written again (as a writer of many records uses one) holds the
+// second writing only, byte for byte, however the two compare in size.
+TEST_F(MemoryFilerTest, AClearedFilerHoldsOnlyWhatWasWrittenSince)
+{
+    struct Case {
+        const char* name;
+        size_t firstDoubles, secondDoubles;
+    };
+    const Case cases[] = {{"shorter", 500, 3}, {"longer", 3, 5000}, {"none", 40, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDwgFiler f(AcDb::kFileFiler, db.get());
+        for (size_t i = 0; i < c.firstDoubles; ++i)
+            f.writeDouble(-1.0);
+        f.clear();
+        EXPECT_EQ(f.size(), 0u);
+        for (size_t i = 0; i < c.secondDoubles; ++i)
+            f.writeDouble(static_cast<double>(i));
+        f.writeString(L"end");
+        ASSERT_EQ(f.bytes().size(), c.secondDoubles * 8 + 4 + 3 * 4);
+        f.rewind();
+        for (size_t i = 0; i < c.secondDoubles; ++i) {
+            double d = -2;
+            f.readDouble(&d);
+            ASSERT_EQ(d, static_cast<double>(i));
+        }
+        wchar_t* text = nullptr;
+        f.readString(&text);
+        EXPECT_STREQ(text, L"end");
+        acutDelBuffer(text);
+        EXPECT_TRUE(f.atEnd());
+        std::vector<uint8_t> taken = f.takeBytes();
+        EXPECT_EQ(taken.size(), c.secondDoubles * 8 + 16);
+        EXPECT_EQ(f.size(), 0u) << "the bytes went to the caller";
+    }
+}
