@@ -1,5 +1,6 @@
 #include "host/gi/proxy_graphics_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/gi/proxy_graphics_format.h"
@@ -8,26 +9,40 @@
 
 using namespace proxy_graphics;
 
+void ProxyGraphicsWriter::makeRoom(size_t size)
+{
+    m_commands.resize(std::max(2 * m_commands.size(), m_length + size));
+}
+
+void ProxyGraphicsWriter::putBytes(const void* data, size_t size)
+{
+    if (m_commands.size() - m_length < size)
+        makeRoom(size);
+    if (size > 0)
+        std::memcpy(m_commands.data() + m_length, data, size);
+    m_length += size;
+}
+
+// A string ends with a zero and is padded with zeros to whole 32-bit words.
 void ProxyGraphicsWriter::putString(const std::string& utf8)
 {
-    m_commands.insert(m_commands.end(), utf8.begin(), utf8.end());
-    m_commands.push_back(0);
-    while (m_commands.size() % 4)
-        m_commands.push_back(0);
+    const uint32_t zeros = 0;
+    putBytes(utf8.c_str(), utf8.size() + 1);
+    putBytes(&zeros, (4 - m_length % 4) % 4);
 }
 
 void ProxyGraphicsWriter::begin(int32_t type)
 {
-    m_commandStart = m_commands.size();
+    m_commandStart = m_length;
     putInt32(0);  // the size, filled in by end()
     putInt32(type);
 }
 
 void ProxyGraphicsWriter::end()
 {
-    while ((m_commands.size() - m_commandStart) % 4)
-        m_commands.push_back(0);
-    int32_t size = static_cast<int32_t>(m_commands.size() - m_commandStart);
+    const uint32_t zeros = 0;
+    putBytes(&zeros, (4 - (m_length - m_commandStart) % 4) % 4);
+    int32_t size = static_cast<int32_t>(m_length - m_commandStart);
     std::memcpy(m_commands.data() + m_commandStart, &size, 4);
     ++m_commandCount;
 }
@@ -134,9 +149,6 @@ void ProxyGraphicsWriter::text(const GiTraits& traits, const GiText& text)
 void ProxyGraphicsWriter::shell(const GiTraits& traits, const GiShell& shell)
 {
     applyTraits(traits);
-    // Room for the whole command at once: points, face list, both colour lists and the flags.
-    m_commands.reserve(m_commands.size() + 32 + 24 * size_t{shell.vertexCount} +
-                       4 * (size_t{shell.faceListSize} + shell.edgeCount + shell.faceCount));
     begin(kShell);
     putInt32(static_cast<int32_t>(shell.vertexCount));
     for (uint32_t i = 0; i < shell.vertexCount; ++i)
@@ -173,10 +185,11 @@ std::vector<uint8_t> ProxyGraphicsWriter::takeStream()
 {
     if (m_primitives == 0)
         return {};
-    int32_t total = static_cast<int32_t>(m_commands.size());
+    int32_t total = static_cast<int32_t>(m_length);
     int32_t count = static_cast<int32_t>(m_commandCount);
     std::memcpy(m_commands.data(), &total, 4);
     std::memcpy(m_commands.data() + 4, &count, 4);
+    m_commands.resize(m_length);
     return std::move(m_commands);
 }
 

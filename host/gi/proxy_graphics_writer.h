@@ -16,7 +16,7 @@ class ProxyGraphicsWriter : public Sink {
 public:
     // The stream's head is kept in front of the commands so that taking the stream copies nothing.
     explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables)
-        : m_tables(tables), m_commands(proxy_graphics::kStreamHeadSize)
+        : m_tables(tables), m_commands(kFirstRoom), m_length(proxy_graphics::kStreamHeadSize)
     {
     }
 
@@ -38,14 +38,18 @@ private:
     void applyTraits(const GiTraits& traits);
     void begin(int32_t type);
     void end();
-    // Values go out in the host's byte order, which is the stream's (little-endian).
+    // Values go out in the host's byte order, which is the stream's (little-endian), copied into
+    // the room ahead without a call in the common case.
     template <class T>
     void put(T value)
     {
-        const size_t at = m_commands.size();
-        m_commands.resize(at + sizeof value);
-        std::memcpy(m_commands.data() + at, &value, sizeof value);
+        if (m_commands.size() - m_length < sizeof value)
+            makeRoom(sizeof value);
+        std::memcpy(m_commands.data() + m_length, &value, sizeof value);
+        m_length += sizeof value;
     }
+    void putBytes(const void* data, size_t size);
+    void makeRoom(size_t size);
     void putInt32(int32_t value) { put(value); }
     void putDouble(double value) { put(value); }
     void putPoint(double x, double y, double z)
@@ -57,7 +61,9 @@ private:
     void putString(const std::string& utf8);
 
     const ProxyGraphicsTables& m_tables;
-    std::vector<uint8_t> m_commands;
+    static constexpr size_t kFirstRoom = 2048;  // a pipe's tube and centre line
+    std::vector<uint8_t> m_commands;            // the first m_length bytes are written; the rest is room
+    size_t m_length;
     size_t m_commandStart = 0;
     uint32_t m_commandCount = 0;
     uint32_t m_primitives = 0;
