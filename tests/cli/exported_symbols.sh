@@ -20,7 +20,7 @@ unexpected=$(awk '{ $1=""; $2=""; print substr($0,3) }' <<<"$demangled" |
   grep -vE '^(acrxEntryPoint|acrxGetApiVersion|convertDoubleDiameterToCString|resetWpipesDictionaryMemory|showWPIPEDBXDict)$' |
   grep -vE '^(ziruzUvod::|PipeTransientObjReactor::|typeinfo|vtable|AcSizeFlCountLines|convertStringDiameterToDouble|getAcSizeFlDiaString)' |
   grep -vE '^(_init|_fini|_edata|_end|__bss_start)$' |
-  grep -vE '^(__odr_asan|std::)' || true)  # sanitizer markers and the standard library's own inline variables
+  grep -vE '^(__odr_asan|std::)|^[a-z ]+ std::' || true)  # sanitizer markers, the standard library's inline variables and templates
 if [ -n "$unexpected" ]; then
   echo "unexpected exports:"; echo "$unexpected"; fail=1
 fi
