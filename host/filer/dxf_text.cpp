@@ -1,65 +1,103 @@
 #include "host/filer/dxf_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <vector>
 
+#include "host/filer/dxf_numbers.h"
+
 namespace dxf {
+
+char* writeCode(char* out, int code)
+{
+    if (code >= 0 && code < 1000) {
+        // The rule: one to three digits right-aligned in three columns.
+        out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
+        out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
+        out[2] = static_cast<char>('0' + code % 10);
+        out[3] = '\n';
+        return out + 4;
+    }
+    char* end = std::to_chars(out, out + kMaxCodeLine, code).ptr;
+    size_t length = static_cast<size_t>(end - out);
+    if (length < 3) {
+        std::memmove(out + 3 - length, out, length);
+        std::memset(out, ' ', 3 - length);
+        end = out + 3;
+    }
+    *end = '\n';
+    return end + 1;
+}
 
 void appendCode(std::string& out, int code)
 {
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
-    size_t length = static_cast<size_t>(end - buffer);
-    if (length < 3)
-        out.append(3 - length, ' ');
-    out.append(buffer, length);
-    out.push_back('\n');
+    char buffer[kMaxCodeLine];
+    out.append(buffer, static_cast<size_t>(writeCode(buffer, code) - buffer));
 }
 
 size_t appendText(std::string& out, const wchar_t* text)
 {
-    size_t start = out.size();
     if (!text)
         return 0;
+    // Characters go through a buffer on the stack and out in a few appends, not byte by byte.
+    char buffer[256];
+    char* q = buffer;
+    char* const full = buffer + sizeof buffer - 4;  // room for the longest character
+    size_t length = 0;
     for (const wchar_t* p = text; *p; ++p) {
+        if (q >= full) {
+            out.append(buffer, static_cast<size_t>(q - buffer));
+            length += static_cast<size_t>(q - buffer);
+            q = buffer;
+        }
         uint32_t c = static_cast<uint32_t>(*p);
         if (c < 0x80) {
             if (c < 0x20) {
-                out.push_back('^');
-                out.push_back(static_cast<char>(c + 64));
+                *q++ = '^';
+                *q++ = static_cast<char>(c + 64);
             } else if (c == '^') {
-                out.push_back('^');
-                out.push_back(' ');
+                *q++ = '^';
+                *q++ = ' ';
             } else {
-                out.push_back(static_cast<char>(c));
+                *q++ = static_cast<char>(c);
             }
             continue;
         }
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             c = 0xFFFD;  // not a character: the replacement character stands for it
         if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *q++ = static_cast<char>(0xC0 | (c >> 6));
+            *q++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *q++ = static_cast<char>(0xE0 | (c >> 12));
+            *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *q++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            *q++ = static_cast<char>(0xF0 | (c >> 18));
+            *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *q++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return out.size() - start;
+    out.append(buffer, static_cast<size_t>(q - buffer));
+    return length + static_cast<size_t>(q - buffer);
 }
 
 void decodeText(std::string_view value, std::wstring& out)
 {
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(value.data());
-    const auto* end = p + value.size();
+    // Plain ASCII, the rule, is copied as it is; the first other byte hands over to the decoder.
+    out.resize(value.size());
+    size_t plain = 0;
+    for (; plain < value.size(); ++plain) {
+        unsigned char c = static_cast<unsigned char>(value[plain]);
+        if (c >= 0x80 || c == '^')
+            break;
+        out[plain] = static_cast<wchar_t>(c);
+    }
+    out.resize(plain);
+    const auto* p = reinterpret_cast<const unsigned char*>(value.data()) + plain;
+    const auto* end = reinterpret_cast<const unsigned char*>(value.data()) + value.size();
     while (p < end) {
         unsigned char c = *p;
         if (c == '^' && p + 1 < end) {
@@ -100,38 +138,47 @@ void decodeText(std::string_view value, std::wstring& out)
     }
 }
 
+char* writeDouble(char* out, double value, int precision)
+{
+    if (precision < 0)
+        return formatShortest(out, value);
+    auto r = std::to_chars(out, out + kMaxNumberText, value, std::chars_format::fixed, precision > 16 ? 16 : precision);
+    return r.ec == std::errc() ? r.ptr : formatShortest(out, value);
+}
+
+char* writeInt(char* out, int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
+
+char* writeHandle(char* out, uint64_t handle)
+{
+    char* end = std::to_chars(out, out + 16, handle, 16).ptr;
+    for (char* p = out; p < end; ++p)
+        if (*p >= 'a' && *p <= 'f')
+            *p = static_cast<char>(*p - 'a' + 'A');
+    return end;
+}
+
 void appendDouble(std::string& out, double value, int precision)
 {
-    char buffer[64];
-    std::to_chars_result r;
-    if (precision < 0)
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    else
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision > 16 ? 16 : precision);
-    if (r.ec != std::errc()) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    }
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
+    char buffer[kMaxNumberText + 1];
+    char* end = writeDouble(buffer, value, precision);
+    *end++ = '\n';
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 void appendInt(std::string& out, int64_t value)
 {
     char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
+    char* end = writeInt(buffer, value);
+    *end++ = '\n';
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 void appendHandle(std::string& out, uint64_t handle)
 {
     char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, handle, 16);
-    for (char* p = buffer; p < r.ptr; ++p)
-        if (*p >= 'a' && *p <= 'f')
-            *p = static_cast<char>(*p - 'a' + 'A');
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
+    char* end = writeHandle(buffer, handle);
+    *end++ = '\n';
+    out.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 std::string handleText(uint64_t handle)
@@ -142,16 +189,6 @@ std::string handleText(uint64_t handle)
     return out;
 }
 
-std::string_view trim(std::string_view text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
-        --e;
-    return text.substr(b, e - b);
-}
-
 bool parseDouble(std::string_view text, double& value)
 {
     text = trim(text);
@@ -159,8 +196,7 @@ bool parseDouble(std::string_view text, double& value)
         text.remove_prefix(1);
     if (text.empty())
         return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    return readDouble(text.data(), text.data() + text.size(), value);
 }
 
 bool parseInt(std::string_view text, int64_t& value)
@@ -204,29 +240,59 @@ bool Tokenizer::readLine(std::string_view& line)
     return true;
 }
 
+bool Tokenizer::quickCodeLine(int& code)
+{
+    // The usual code line: blanks, one to five digits, the line end, in at most eight bytes.
+    const char* p = m_data + m_pos;
+    const char* limit = p + std::min<size_t>(m_size - m_pos, 8);
+    while (p < limit && *p == ' ')
+        ++p;
+    const char* digits = p;
+    int value = 0;
+    for (unsigned d; p < limit && (d = static_cast<unsigned>(*p - '0')) <= 9; ++p)
+        value = value * 10 + static_cast<int>(d);
+    if (p == digits || p - digits > 5 || value > 32767)
+        return false;
+    if (p < limit && *p == '\r')
+        ++p;
+    if (p == limit || *p != '\n')
+        return false;
+    m_pos = static_cast<size_t>(p + 1 - m_data);
+    ++m_line;
+    code = value;
+    return true;
+}
+
 bool Tokenizer::next(Group& group)
 {
     if (!m_error.empty())
         return false;
-    std::string_view codeLine, valueLine;
-    if (!readLine(codeLine))
+    if (m_pos >= m_size)
         return false;
-    group.line = m_line;
-    int64_t code = 0;
-    if (!parseInt(codeLine, code) || code < -32768 || code > 32767) {
-        std::string shown(codeLine.substr(0, 40));
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-                c = '?';
-        m_error = "line " + std::to_string(m_line) + ": \"" + shown + "\" is not a group code";
-        return false;
+    int code = 0;
+    if (!quickCodeLine(code)) {
+        // Any other form: blanks around, a sign, or a code line that is not one.
+        std::string_view codeLine;
+        readLine(codeLine);
+        int64_t number = 0;
+        if (!parseInt(codeLine, number) || number < -32768 || number > 32767) {
+            std::string shown(codeLine.substr(0, 40));
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                    c = '?';
+            m_error = "line " + std::to_string(m_line) + ": \"" + shown + "\" is not a group code";
+            return false;
+        }
+        code = static_cast<int>(number);
     }
+    group.line = m_line;
+    std::string_view valueLine;
     if (!readLine(valueLine)) {
         m_error = "line " + std::to_string(m_line) + ": the file ends after group code " + std::to_string(code) +
                   " without its value: it is truncated";
         return false;
     }
-    group.code = static_cast<int>(code);
+    group.code = code;
     group.value = valueLine;
     return true;
 }

@@ -26,11 +26,29 @@ void appendInt(std::string& out, int64_t value);
 void appendHandle(std::string& out, uint64_t handle);
 std::string handleText(uint64_t handle);
 
+// The same into a buffer, so that a whole group goes out in one append: each writes at out and
+// returns the end of what it wrote. A code line takes at most kMaxCodeLine bytes (its line end
+// included), a number at most kMaxNumberText.
+inline constexpr size_t kMaxCodeLine = 16;
+inline constexpr size_t kMaxNumberText = 64;
+char* writeCode(char* out, int code);
+char* writeDouble(char* out, double value, int precision = -1);
+char* writeInt(char* out, int64_t value);
+char* writeHandle(char* out, uint64_t handle);
+
 // Numbers with surrounding blanks allowed; false for anything else.
 bool parseDouble(std::string_view text, double& value);
 bool parseInt(std::string_view text, int64_t& value);
 bool parseHandle(std::string_view text, uint64_t& handle);
-std::string_view trim(std::string_view text);
+inline std::string_view trim(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
+        --e;
+    return text.substr(b, e - b);
+}
 
 // One group of a file: its code, its value text (pointing into the file) and the line of its
 // code.
@@ -53,6 +71,8 @@ public:
 
 private:
     bool readLine(std::string_view& line);
+    // A code line of the usual form read at once; false, reading nothing, for any other.
+    bool quickCodeLine(int& code);
     const char* m_data;
     size_t m_size;
     size_t m_pos = 0;

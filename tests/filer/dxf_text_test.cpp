@@ -1,0 +1,147 @@
+// The text of DXF files: code lines in every form a file may have them, texts back from UTF-8
+// and caret notation, and subclass markers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/filer/dxf_input_filer.h"
+#include "host/filer/dxf_text.h"
+
+namespace {
+
+struct Scan {
+    std::vector<dxf::Group> groups;
+    std::string error;
+};
+
+// The groups point into the text: it must outlive them.
+Scan scan(const std::string& text)
+{
+    Scan s;
+    dxf::Tokenizer tokens(text.data(), text.size());
+    dxf::Group g;
+    while (tokens.next(g))
+        s.groups.push_back(g);
+    s.error = tokens.error();
+    return s;
+}
+
+}  // namespace
+
+TEST(DxfText, TokenizerReadsEveryFormOfCodeLine)
+{
+    const struct {
+        const char* text;
+        int code;
+        const char* value;
+    } cases[] = {
+        {"  0\nSECTION\n", 0, "SECTION"},
+        {" 10\n1.5\n", 10, "1.5"},
+        {"100\nAcDbEntity\n", 100, "AcDbEntity"},
+        {"1001\nAPP\n", 1001, "APP"},
+        {"0\r\nEOF\r\n", 0, "EOF"},
+        {"      8\nlayer\n", 8, "layer"},       // more blanks than the columns need
+        {" 62 \n7\n", 62, "7"},                 // a blank after the code
+        {"\t 40\n2\n", 40, "2"},                // a tab before it
+        {"+5\n1A\n", 5, "1A"},
+        {"-1\nx\n", -1, "x"},
+        {"00010\n3\n", 10, "3"},
+        {"32767\nv\n", 32767, "v"},
+        {"-32768\nv\n", -32768, "v"},
+        {"  1\nlast line without its end", 1, "last line without its end"},
+        {"999\n\n", 999, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        Scan s = scan(text);
+        ASSERT_EQ(s.groups.size(), 1u) << c.text << " " << s.error;
+        EXPECT_EQ(s.groups[0].code, c.code) << c.text;
+        EXPECT_EQ(s.groups[0].value, c.value) << c.text;
+        EXPECT_EQ(s.groups[0].line, 1u) << c.text;
+        EXPECT_EQ(s.error, "") << c.text;
+    }
+}
+
+TEST(DxfText, TokenizerCountsLinesAndNamesTheBadOne)
+{
+    const std::string text = "  0\nSECTION\n  2\nHEADER\r\n  9\n$ACADVER\n";
+    Scan good = scan(text);
+    ASSERT_EQ(good.groups.size(), 3u);
+    EXPECT_EQ(good.groups[1].line, 3u);
+    EXPECT_EQ(good.groups[1].value, "HEADER");
+    EXPECT_EQ(good.groups[2].line, 5u);
+
+    const struct {
+        const char* text;
+        size_t groupsBefore;
+        const char* error;
+    } cases[] = {
+        {"  0\nA\nabc\nB\n", 1, "line 3: \"abc\" is not a group code"},
+        {"  0\nA\n32768\nB\n", 1, "line 3: \"32768\" is not a group code"},
+        {"  0\nA\n123456\nB\n", 1, "line 3: \"123456\" is not a group code"},
+        {"  0\nA\n\nB\n", 1, "line 3: \"\" is not a group code"},
+        {"  0\nA\n1 0\nB\n", 1, "line 3: \"1 0\" is not a group code"},
+        {"  0\nA\n 10", 1, "line 3: the file ends after group code 10 without its value: it is truncated"},
+        {"  0\nA\n 10\n", 1, "line 3: the file ends after group code 10 without its value: it is truncated"},
+    };
+    for (const auto& c : cases) {
+        const std::string bad = c.text;
+        Scan s = scan(bad);
+        EXPECT_EQ(s.groups.size(), c.groupsBefore) << c.text;
+        EXPECT_EQ(s.error, c.error) << c.text;
+    }
+}
+
+TEST(DxfText, DecodesUtf8AndCaretsAfterAnyPlainStart)
+{
+    const struct {
+        const char* text;
+        std::wstring decoded;
+    } cases[] = {
+        {"plain", L"plain"},
+        {"", L""},
+        {"line^Jbreak", L"line\nbreak"},
+        {"^Itab", L"\ttab"},
+        {"caret^ here", L"caret^here"},
+        {"a^", L"a^"},
+        {"1\xC2\xBC\"", L"1\u00bc\""},
+        {"\xE2\x82\xAC 5", L"\u20ac 5"},
+        {"\xF0\x9F\x94\xA5", L"\U0001F525"},
+        {"caf\xE9", L"caf\u00e9"},                // not UTF-8: Latin-1
+        {"ab\xC0\xAF", L"ab\u00c0\u00af"},         // an overlong form is not UTF-8 either
+    };
+    for (const auto& c : cases) {
+        std::wstring out = L"left from before";
+        dxf::decodeText(c.text, out);
+        EXPECT_EQ(out, c.decoded) << c.text;
+    }
+}
+
+TEST(DxfText, SubclassMarkersMatchTheNameAsWritten)
+{
+    const struct {
+        const char* value;
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {"AcDbEntity", L"AcDbEntity", true},
+        {"  AcDbEntity \r", L"AcDbEntity", true},
+        {"AcDbEntityX", L"AcDbEntity", false},
+        {"AcDbEnt", L"AcDbEntity", false},
+        {"acdbentity", L"AcDbEntity", false},
+        {"", L"AcDbEntity", false},
+        {"Rohr\xC3\xBC", L"Rohr\u00fc", true},
+        {"Rohr\xFC", L"Rohr\u00fc", false},
+        {"a^ b", L"a^b", true},
+        {"a^b", L"a^b", false},
+        {"tab^Iname", L"tab\tname", true},
+    };
+    for (const auto& c : cases) {
+        dxf::Group groups[] = {{100, c.value, 7}, {10, "1.5", 9}};
+        DxfInputFiler filer(nullptr, groups, 2);
+        EXPECT_EQ(filer.atSubclassData(c.name), c.matches) << c.value;
+        // A match consumes the marker, a miss leaves it for the next read.
+        EXPECT_EQ(filer.position(), c.matches ? 1u : 0u) << c.value;
+    }
+}
