@@ -42,6 +42,9 @@ public:
     // The seed never moves below a handle in use.
     void setHandseed(AcDbHandle seed);
     size_t objectCount() const { return m_stubs.size(); }
+    // Host use, reading a file: room for this many more objects, so that the index of handles
+    // does not grow while they come in.
+    void cadhostReserve(size_t objects) { m_byHandle.reserve(m_byHandle.size() + objects); }
     // Every stub in the order objects were added (host use: saving, auditing).
     template <class Visit>
     void forEachStub(Visit visit) const

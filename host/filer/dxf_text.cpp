@@ -225,7 +225,7 @@ Tokenizer::Tokenizer(const char* data, size_t size) : m_data(data), m_size(size)
         m_pos = 3;  // a byte-order mark
 }
 
-bool Tokenizer::readLine(std::string_view& line)
+inline bool Tokenizer::readLine(std::string_view& line)
 {
     if (m_pos >= m_size)
         return false;
@@ -240,7 +240,7 @@ bool Tokenizer::readLine(std::string_view& line)
     return true;
 }
 
-bool Tokenizer::quickCodeLine(int& code)
+inline bool Tokenizer::quickCodeLine(int& code)
 {
     // The usual code line: blanks, one to five digits, the line end, in at most eight bytes.
     const char* p = m_data + m_pos;
