@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 
 namespace dxf {
@@ -68,7 +69,7 @@ char* formatShortest(char* first, double value)
             if (scaled >= kMantissaLimit)
                 break;
             // Rounding to the nearest integer by hand: the library call costs more than the rest.
-            const double digits = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
+            const double digits = static_cast<double>(static_cast<int64_t>(scaled + 0.5));
             if (std::fabs(scaled - digits) > scaled * 0x1p-50 || digits / kPowers[decimals] != magnitude)
                 continue;
             if (char* end = writeFixed(first, value < 0, static_cast<uint64_t>(digits), decimals))
@@ -85,29 +86,27 @@ bool readDouble(const char* first, const char* last, double& value)
     // so one division rounds it correctly.
     const char* p = first;
     const bool negative = p < last && *p == '-';
-    if (negative)
-        ++p;
-    uint64_t digits = 0;
-    int count = 0, decimals = 0;
+    p += negative ? 1 : 0;
     const char* wholeStart = p;
-    while (p < last && *p >= '0' && *p <= '9') {
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-        ++count;
+    uint64_t digits = 0;
+    unsigned d = 0;
+    while (p < last && (d = static_cast<unsigned>(*p - '0')) <= 9) {
+        digits = digits * 10 + d;
         ++p;
     }
-    bool plain = p > wholeStart;
-    if (plain && p < last && *p == '.') {
+    ptrdiff_t count = p - wholeStart;
+    ptrdiff_t decimals = 0;
+    if (p < last && *p == '.' && count > 0) {
         const char* fractionStart = ++p;
-        while (p < last && *p >= '0' && *p <= '9') {
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-            ++count;
+        while (p < last && (d = static_cast<unsigned>(*p - '0')) <= 9) {
+            digits = digits * 10 + d;
             ++p;
         }
-        decimals = static_cast<int>(p - fractionStart);
-        plain = decimals > 0;
+        decimals = p - fractionStart;
+        count = decimals > 0 ? count + decimals : 0;  // "5." goes the general way
     }
-    if (plain && p == last && count <= kMaxMantissaDigits && decimals <= kMaxPower) {
-        double v = static_cast<double>(digits);
+    if (p == last && count > 0 && count <= kMaxMantissaDigits && decimals <= kMaxPower) {
+        double v = static_cast<double>(static_cast<int64_t>(digits));
         if (decimals)
             v /= kPowers[decimals];
         value = negative ? -v : v;

@@ -215,8 +215,19 @@ bool parseHandle(std::string_view text, uint64_t& handle)
     text = trim(text);
     if (text.empty() || text.size() > 16)
         return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), handle, 16);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    // By hand: the library's general conversion costs several times as much for these few digits.
+    uint64_t value = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        unsigned c = static_cast<unsigned char>(text[i]);
+        unsigned digit = c - '0' <= 9 ? c - '0' : (c | 0x20) - 'a' <= 5 ? (c | 0x20) - 'a' + 10 : 16;
+        if (digit > 15)
+            break;
+        value = value << 4 | digit;
+    }
+    if (i > 0)
+        handle = value;  // as std::from_chars, which keeps the number before a stray character
+    return i == text.size();
 }
 
 Tokenizer::Tokenizer(const char* data, size_t size) : m_data(data), m_size(size)
@@ -263,35 +274,42 @@ inline bool Tokenizer::quickCodeLine(int& code)
     return true;
 }
 
+bool Tokenizer::generalCodeLine(int& code)
+{
+    // Blanks around, a sign, leading zeros, or a line that is not a code at all.
+    std::string_view codeLine;
+    readLine(codeLine);
+    int64_t number = 0;
+    if (!parseInt(codeLine, number) || number < -32768 || number > 32767) {
+        std::string shown(codeLine.substr(0, 40));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                c = '?';
+        m_error = "line " + std::to_string(m_line) + ": \"" + shown + "\" is not a group code";
+        return false;
+    }
+    code = static_cast<int>(number);
+    return true;
+}
+
+bool Tokenizer::truncatedAfter(int code)
+{
+    m_error = "line " + std::to_string(m_line) + ": the file ends after group code " + std::to_string(code) +
+              " without its value: it is truncated";
+    return false;
+}
+
 bool Tokenizer::next(Group& group)
 {
-    if (!m_error.empty())
-        return false;
-    if (m_pos >= m_size)
+    if (!m_error.empty() || m_pos >= m_size)
         return false;
     int code = 0;
-    if (!quickCodeLine(code)) {
-        // Any other form: blanks around, a sign, or a code line that is not one.
-        std::string_view codeLine;
-        readLine(codeLine);
-        int64_t number = 0;
-        if (!parseInt(codeLine, number) || number < -32768 || number > 32767) {
-            std::string shown(codeLine.substr(0, 40));
-            for (char& c : shown)
-                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-                    c = '?';
-            m_error = "line " + std::to_string(m_line) + ": \"" + shown + "\" is not a group code";
-            return false;
-        }
-        code = static_cast<int>(number);
-    }
+    if (!quickCodeLine(code) && !generalCodeLine(code))
+        return false;
     group.line = m_line;
     std::string_view valueLine;
-    if (!readLine(valueLine)) {
-        m_error = "line " + std::to_string(m_line) + ": the file ends after group code " + std::to_string(code) +
-                  " without its value: it is truncated";
-        return false;
-    }
+    if (!readLine(valueLine))
+        return truncatedAfter(code);
     group.code = code;
     group.value = valueLine;
     return true;

@@ -73,6 +73,9 @@ private:
     bool readLine(std::string_view& line);
     // A code line of the usual form read at once; false, reading nothing, for any other.
     bool quickCodeLine(int& code);
+    // Any other code line, and the errors, out of the way of the usual path.
+    [[gnu::noinline]] bool generalCodeLine(int& code);
+    [[gnu::noinline]] bool truncatedAfter(int code);
     const char* m_data;
     size_t m_size;
     size_t m_pos = 0;

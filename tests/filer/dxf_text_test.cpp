@@ -2,6 +2,7 @@
 // and caret notation, and subclass markers.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -144,4 +145,28 @@ TEST(DxfText, SubclassMarkersMatchTheNameAsWritten)
         // A match consumes the marker, a miss leaves it for the next read.
         EXPECT_EQ(filer.position(), c.matches ? 1u : 0u) << c.value;
     }
+}
+
+// Handles: hexadecimal, either case, blanks around; the same answer (and the same number kept
+// before a stray character) as the standard conversion gives.
+TEST(DxfText, HandlesReadAsTheStandardConversionReadsThem)
+{
+    const char* texts[] = {"1A",   "1a",  " FF \r", "0",     "FFFFFFFFFFFFFFFF", "10000000000000000", "",
+                           "G",    "1G",  "-1",     "+1",    "0x10",             "1 2",               "\xC3\xBF",
+                           "abcdef", "ABCDEF", "@", "`",     "/",                ":"};
+    for (const char* text : texts) {
+        uint64_t ours = 77, expected = 77;
+        bool ok = dxf::parseHandle(text, ours);
+        std::string_view t = dxf::trim(text);
+        bool expectedOk = false;
+        if (!t.empty() && t.size() <= 16) {
+            auto r = std::from_chars(t.data(), t.data() + t.size(), expected, 16);
+            expectedOk = r.ec == std::errc() && r.ptr == t.data() + t.size();
+        }
+        EXPECT_EQ(ok, expectedOk) << '"' << text << '"';
+        EXPECT_EQ(ours, expected) << '"' << text << '"';
+    }
+    uint64_t h = 0;
+    EXPECT_TRUE(dxf::parseHandle("1A", h));
+    EXPECT_EQ(h, 0x1Au);
 }
