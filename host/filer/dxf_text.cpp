@@ -157,36 +157,10 @@ char* writeHandle(char* out, uint64_t handle)
     return end;
 }
 
-void appendDouble(std::string& out, double value, int precision)
-{
-    char buffer[kMaxNumberText + 1];
-    char* end = writeDouble(buffer, value, precision);
-    *end++ = '\n';
-    out.append(buffer, static_cast<size_t>(end - buffer));
-}
-
-void appendInt(std::string& out, int64_t value)
-{
-    char buffer[24];
-    char* end = writeInt(buffer, value);
-    *end++ = '\n';
-    out.append(buffer, static_cast<size_t>(end - buffer));
-}
-
-void appendHandle(std::string& out, uint64_t handle)
-{
-    char buffer[24];
-    char* end = writeHandle(buffer, handle);
-    *end++ = '\n';
-    out.append(buffer, static_cast<size_t>(end - buffer));
-}
-
 std::string handleText(uint64_t handle)
 {
-    std::string out;
-    appendHandle(out, handle);
-    out.pop_back();
-    return out;
+    char text[kMaxNumberText];
+    return std::string(text, writeHandle(text, handle));
 }
 
 bool parseDouble(std::string_view text, double& value)

@@ -19,19 +19,16 @@ void appendCode(std::string& out, int code);
 size_t appendText(std::string& out, const wchar_t* text);
 // Back from the file's text: UTF-8 (bytes that are not UTF-8 read as Latin-1) and carets undone.
 void decodeText(std::string_view value, std::wstring& out);
-// Precision -1: the shortest text that reads back to the same double; otherwise that many
-// decimals.
-void appendDouble(std::string& out, double value, int precision = -1);
-void appendInt(std::string& out, int64_t value);
-void appendHandle(std::string& out, uint64_t handle);
 std::string handleText(uint64_t handle);
 
-// The same into a buffer, so that a whole group goes out in one append: each writes at out and
-// returns the end of what it wrote. A code line takes at most kMaxCodeLine bytes (its line end
-// included), a number at most kMaxNumberText.
+// Code lines and numbers into a buffer, so that a whole group goes out in one append: each
+// writes at out and returns the end of what it wrote. A code line takes at most kMaxCodeLine
+// bytes (its line end included), a number at most kMaxNumberText.
 inline constexpr size_t kMaxCodeLine = 16;
 inline constexpr size_t kMaxNumberText = 64;
 char* writeCode(char* out, int code);
+// Precision -1: the shortest text that reads back to the same double; otherwise that many
+// decimals.
 char* writeDouble(char* out, double value, int precision = -1);
 char* writeInt(char* out, int64_t value);
 char* writeHandle(char* out, uint64_t handle);
