@@ -105,6 +105,8 @@ const StandardGroup* standardGroupsOf(const char* type)
 }
 
 class DocumentWriter {
+    static constexpr size_t kBytesPerObject = 512;
+
 public:
     DocumentWriter(AcDbDatabase* db, std::string& out) : m_db(db), m_out(out), m_filer(db, out) {}
 
@@ -117,7 +119,9 @@ public:
         }
         planHandles();
         m_graphicsTables = ProxyGraphicsTables::of(m_db);
-        m_out.reserve(m_objectCount * 300 + 16384);
+        // Room for more than most objects take, so that the text is rarely moved while it grows:
+        // a large reservation costs only the pages actually written.
+        m_out.reserve(m_objectCount * kBytesPerObject + 16384);
         writeHeader();
         writeClasses();
         writeTables();
