@@ -67,9 +67,7 @@ Acad::ErrorStatus DxfOutputFiler::writeString(int code, const wchar_t* value)
         flushEntityGraphics();
     if (entityMarker && !m_entityGraphics.empty())
         m_inEntityPart = true;
-    dxf::appendCode(m_out, code);
-    size_t length = dxf::appendText(m_out, value);
-    m_out.push_back('\n');
+    size_t length = dxf::appendTextGroup(m_out, code, value);
     if (length > dxf::kMaxValueBytes)
         return fail(code, "a text of " + std::to_string(length) + " bytes is longer than a DXF line may be (" +
                               std::to_string(dxf::kMaxValueBytes) + ")");

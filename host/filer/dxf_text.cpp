@@ -1,7 +1,9 @@
 #include "host/filer/dxf_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -9,14 +11,23 @@
 
 namespace dxf {
 
+namespace {
+// Every code line of three columns, made once: "  0\n" to "999\n".
+constexpr int kTabledCodes = 1000;
+constexpr auto kCodeLines = [] {
+    std::array<std::array<char, 4>, kTabledCodes> lines{};
+    for (int code = 0; code < kTabledCodes; ++code)
+        lines[static_cast<size_t>(code)] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
+                                            code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
+                                            static_cast<char>('0' + code % 10), '\n'};
+    return lines;
+}();
+}  // namespace
+
 char* writeCode(char* out, int code)
 {
-    if (code >= 0 && code < 1000) {
-        // The rule: one to three digits right-aligned in three columns.
-        out[0] = code >= 100 ? static_cast<char>('0' + code / 100) : ' ';
-        out[1] = code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ';
-        out[2] = static_cast<char>('0' + code % 10);
-        out[3] = '\n';
+    if (code >= 0 && code < kTabledCodes) {
+        std::memcpy(out, kCodeLines[static_cast<size_t>(code)].data(), 4);
         return out + 4;
     }
     char* end = std::to_chars(out, out + kMaxCodeLine, code).ptr;
@@ -36,52 +47,97 @@ void appendCode(std::string& out, int code)
     out.append(buffer, static_cast<size_t>(writeCode(buffer, code) - buffer));
 }
 
+namespace {
+// Text on its way out: bytes gather in a buffer on the stack and go out in a few appends, not
+// byte by byte.
+class TextLine {
+public:
+    explicit TextLine(std::string& out) : m_out(out) {}
+    char* at() { return m_end; }
+    void advance(char* end) { m_end = end; }
+    void put(char c) { *m_end++ = c; }
+    void flush()
+    {
+        m_flushed += static_cast<size_t>(m_end - m_buffer);
+        m_out.append(m_buffer, static_cast<size_t>(m_end - m_buffer));
+        m_end = m_buffer;
+    }
+    size_t written() const { return m_flushed + static_cast<size_t>(m_end - m_buffer); }
+
+    // The text as UTF-8 with carets; returns its byte count. The end is kept in a local: stores
+    // of characters might otherwise be taken to change it.
+    size_t encode(const wchar_t* text)
+    {
+        const size_t start = written();
+        char* q = m_end;
+        char* const full = std::end(m_buffer) - 5;  // room for the longest character and a line end
+        for (const wchar_t* p = text; *p; ++p) {
+            if (q > full) {
+                m_end = q;
+                flush();
+                q = m_end;
+            }
+            uint32_t c = static_cast<uint32_t>(*p);
+            if (c - 0x20 < 0x60 && c != '^') {
+                *q++ = static_cast<char>(c);  // printable ASCII, the rule
+                continue;
+            }
+            if (c < 0x20) {
+                *q++ = '^';
+                *q++ = static_cast<char>(c + 64);
+                continue;
+            }
+            if (c == '^') {
+                *q++ = '^';
+                *q++ = ' ';
+                continue;
+            }
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                c = 0xFFFD;  // not a character: the replacement character stands for it
+            if (c < 0x800) {
+                *q++ = static_cast<char>(0xC0 | (c >> 6));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *q++ = static_cast<char>(0xE0 | (c >> 12));
+                *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                *q++ = static_cast<char>(0xF0 | (c >> 18));
+                *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        m_end = q;
+        return written() - start;
+    }
+
+private:
+    std::string& m_out;
+    char m_buffer[256];
+    char* m_end = m_buffer;
+    size_t m_flushed = 0;
+};
+}  // namespace
+
 size_t appendText(std::string& out, const wchar_t* text)
 {
     if (!text)
         return 0;
-    // Characters go through a buffer on the stack and out in a few appends, not byte by byte.
-    char buffer[256];
-    char* q = buffer;
-    char* const full = buffer + sizeof buffer - 4;  // room for the longest character
-    size_t length = 0;
-    for (const wchar_t* p = text; *p; ++p) {
-        if (q >= full) {
-            out.append(buffer, static_cast<size_t>(q - buffer));
-            length += static_cast<size_t>(q - buffer);
-            q = buffer;
-        }
-        uint32_t c = static_cast<uint32_t>(*p);
-        if (c < 0x80) {
-            if (c < 0x20) {
-                *q++ = '^';
-                *q++ = static_cast<char>(c + 64);
-            } else if (c == '^') {
-                *q++ = '^';
-                *q++ = ' ';
-            } else {
-                *q++ = static_cast<char>(c);
-            }
-            continue;
-        }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;  // not a character: the replacement character stands for it
-        if (c < 0x800) {
-            *q++ = static_cast<char>(0xC0 | (c >> 6));
-            *q++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *q++ = static_cast<char>(0xE0 | (c >> 12));
-            *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *q++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *q++ = static_cast<char>(0xF0 | (c >> 18));
-            *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *q++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    out.append(buffer, static_cast<size_t>(q - buffer));
-    return length + static_cast<size_t>(q - buffer);
+    TextLine line(out);
+    size_t length = line.encode(text);
+    line.flush();
+    return length;
+}
+
+size_t appendTextGroup(std::string& out, int code, const wchar_t* text)
+{
+    TextLine line(out);
+    line.advance(writeCode(line.at(), code));
+    size_t length = text ? line.encode(text) : 0;
+    line.put('\n');
+    line.flush();
+    return length;
 }
 
 void decodeText(std::string_view value, std::wstring& out)

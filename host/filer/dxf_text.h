@@ -17,6 +17,9 @@ void appendCode(std::string& out, int code);
 // Wide text as UTF-8 with control characters in caret notation (^J for a line feed, "^ " for a
 // caret), so that no value spans lines. Returns the number of value bytes appended.
 size_t appendText(std::string& out, const wchar_t* text);
+// A whole group of text: its code line, the text as appendText writes it, the line end. Returns
+// the number of value bytes.
+size_t appendTextGroup(std::string& out, int code, const wchar_t* text);
 // Back from the file's text: UTF-8 (bytes that are not UTF-8 read as Latin-1) and carets undone.
 void decodeText(std::string_view value, std::wstring& out);
 std::string handleText(uint64_t handle);

@@ -170,3 +170,34 @@ TEST(DxfText, HandlesReadAsTheStandardConversionReadsThem)
     EXPECT_TRUE(dxf::parseHandle("1A", h));
     EXPECT_EQ(h, 0x1Au);
 }
+
+// Texts go out through a buffer of their own: a text of any length, with characters of every
+// width across its seams, comes out whole on one line and reads back as it was.
+TEST(DxfText, TextsOfAnyLengthGoOutWholeOnOneLine)
+{
+    const wchar_t pattern[] = {L'a', L'\u00bc', L'^', L'\u20ac', L'\n', L'\U0001F525', L'z', L'\t'};
+    for (size_t count : {0, 1, 60, 61, 62, 63, 64, 65, 120, 250, 251, 252, 253, 254, 255, 256, 257, 600, 1100}) {
+        std::wstring text;
+        for (size_t i = 0; i < count; ++i)
+            text.push_back(pattern[(i * 7 + count) % std::size(pattern)]);
+        std::string out = "before\n";
+        size_t length = dxf::appendTextGroup(out, 1, text.c_str());
+        ASSERT_EQ(out.substr(0, 11), "before\n  1\n") << count;
+        ASSERT_EQ(out.back(), '\n') << count;
+        std::string value = out.substr(11, out.size() - 12);
+        EXPECT_EQ(value.find('\n'), std::string::npos) << count;
+        EXPECT_EQ(length, value.size()) << count;
+        std::string alone;
+        EXPECT_EQ(dxf::appendText(alone, text.c_str()), value.size()) << count;
+        EXPECT_EQ(alone, value) << count;
+        std::wstring back;
+        dxf::decodeText(value, back);
+        EXPECT_EQ(back, text) << count;
+    }
+    std::string small;
+    EXPECT_EQ(dxf::appendTextGroup(small, 1001, L"x^\u00bc\n"), 7u);
+    EXPECT_EQ(small, "1001\nx^ \xC2\xBC^J\n");
+    std::string none;
+    EXPECT_EQ(dxf::appendTextGroup(none, 3, nullptr), 0u);
+    EXPECT_EQ(none, "  3\n\n");
+}
