@@ -1,6 +1,7 @@
 #include "host/filer/dxf_input_filer.h"
 
 #include <cstring>
+#include <optional>
 
 #include "host/ut/resbuf.h"
 #include "host/ut/strings.h"
@@ -114,13 +115,35 @@ Acad::ErrorStatus DxfInputFiler::readResBuf(resbuf* rb)
 
 void DxfInputFiler::pushBackItem() { m_pos = m_lastItem; }
 
+namespace {
+// Whether a marker's text is the name as DXF writes it: printable ASCII compares byte for byte,
+// and null answers that the name holds other characters and must be encoded first.
+std::optional<bool> plainNameMatches(std::string_view text, const wchar_t* name)
+{
+    size_t i = 0;
+    for (; name[i]; ++i) {
+        wchar_t c = name[i];
+        if (c < 0x20 || c >= 0x80 || c == L'^')
+            return std::nullopt;
+        if (i >= text.size() || text[i] != static_cast<char>(c))
+            return false;
+    }
+    return i == text.size();
+}
+}  // namespace
+
 bool DxfInputFiler::atSubclassData(const wchar_t* subClassName)
 {
     if (m_pos >= m_count || m_groups[m_pos].code != 100 || !subClassName)
         return false;
-    m_nameUtf8.clear();
-    dxf::appendText(m_nameUtf8, subClassName);
-    if (dxf::trim(m_groups[m_pos].value) != m_nameUtf8)
+    std::string_view text = dxf::trim(m_groups[m_pos].value);
+    std::optional<bool> matches = plainNameMatches(text, subClassName);
+    if (!matches) {
+        m_nameUtf8.clear();
+        dxf::appendText(m_nameUtf8, subClassName);
+        matches = text == m_nameUtf8;
+    }
+    if (!*matches)
         return false;
     m_lastItem = m_pos;
     ++m_pos;

@@ -20,16 +20,28 @@ void DxfOutputFiler::writeRaw(int code, std::string_view value)
     m_out.push_back('\n');
 }
 
+namespace {
+// One group of a number in a buffer, so that it goes out in one append.
+struct NumberGroup {
+    char text[dxf::kMaxCodeLine + dxf::kMaxNumberText + 1];
+    char* end = text;
+};
+}  // namespace
+
 void DxfOutputFiler::writeHandle(int code, uint64_t handle)
 {
-    dxf::appendCode(m_out, code);
-    dxf::appendHandle(m_out, handle);
+    NumberGroup g;
+    g.end = dxf::writeHandle(dxf::writeCode(g.end, code), handle);
+    *g.end++ = '\n';
+    m_out.append(g.text, static_cast<size_t>(g.end - g.text));
 }
 
 void DxfOutputFiler::writeInt(int code, int64_t value)
 {
-    dxf::appendCode(m_out, code);
-    dxf::appendInt(m_out, value);
+    NumberGroup g;
+    g.end = dxf::writeInt(dxf::writeCode(g.end, code), value);
+    *g.end++ = '\n';
+    m_out.append(g.text, static_cast<size_t>(g.end - g.text));
 }
 
 void DxfOutputFiler::setEntityGraphics(std::vector<uint8_t> stream)
@@ -55,9 +67,7 @@ Acad::ErrorStatus DxfOutputFiler::writeString(int code, const wchar_t* value)
         flushEntityGraphics();
     if (entityMarker && !m_entityGraphics.empty())
         m_inEntityPart = true;
-    dxf::appendCode(m_out, code);
-    size_t length = dxf::appendText(m_out, value);
-    m_out.push_back('\n');
+    size_t length = dxf::appendTextGroup(m_out, code, value);
     if (length > dxf::kMaxValueBytes)
         return fail(code, "a text of " + std::to_string(length) + " bytes is longer than a DXF line may be (" +
                               std::to_string(dxf::kMaxValueBytes) + ")");
@@ -110,23 +120,35 @@ Acad::ErrorStatus DxfOutputFiler::writeUInt32(int code, uint32_t value)
 
 Acad::ErrorStatus DxfOutputFiler::writeDouble(int code, double value, int precision)
 {
-    dxf::appendCode(m_out, code);
-    dxf::appendDouble(m_out, value, precision);
+    NumberGroup g;
+    g.end = dxf::writeDouble(dxf::writeCode(g.end, code), value, precision);
+    *g.end++ = '\n';
+    m_out.append(g.text, static_cast<size_t>(g.end - g.text));
     return m_status;
+}
+
+void DxfOutputFiler::writeXyz(int code, double x, double y, double z, int precision)
+{
+    char text[3 * (dxf::kMaxCodeLine + dxf::kMaxNumberText + 1)];
+    char* end = text;
+    const double xyz[3] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis) {
+        end = dxf::writeDouble(dxf::writeCode(end, code + 10 * axis), xyz[axis], precision);
+        *end++ = '\n';
+    }
+    m_out.append(text, static_cast<size_t>(end - text));
 }
 
 Acad::ErrorStatus DxfOutputFiler::writePoint3d(int code, const AcGePoint3d& value, int precision)
 {
-    writeDouble(code, value.x, precision);
-    writeDouble(code + 10, value.y, precision);
-    return writeDouble(code + 20, value.z, precision);
+    writeXyz(code, value.x, value.y, value.z, precision);
+    return m_status;
 }
 
 Acad::ErrorStatus DxfOutputFiler::writeVector3d(int code, const AcGeVector3d& value, int precision)
 {
-    writeDouble(code, value.x, precision);
-    writeDouble(code + 10, value.y, precision);
-    return writeDouble(code + 20, value.z, precision);
+    writeXyz(code, value.x, value.y, value.z, precision);
+    return m_status;
 }
 
 Acad::ErrorStatus DxfOutputFiler::writeObjectId(int code, const AcDbObjectId& id)

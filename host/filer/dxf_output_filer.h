@@ -62,6 +62,8 @@ public:
 
 private:
     Acad::ErrorStatus fail(int code, const std::string& why);
+    // A point or vector as code, code+10, code+20.
+    void writeXyz(int code, double x, double y, double z, int precision);
 
     AcDbDatabase* m_database;
     std::string& m_out;

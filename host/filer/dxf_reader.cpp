@@ -71,7 +71,7 @@ bool holdsOnly(const std::vector<std::pair<std::wstring, uint64_t>>& entries, co
 
 class DocumentReader {
 public:
-    DocumentReader(const char* data, size_t size) : m_tokens(data, size) {}
+    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_size(size) {}
     ~DocumentReader() { acutRelRb(m_rootXData); }
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
@@ -80,6 +80,9 @@ public:
     {
         auto db = std::make_unique<AcDbDatabase>(false, true);
         m_db = db.get();
+        // Room in the index of handles for the objects to come, so that it rarely grows while
+        // they do: few objects take less text than this guess allows each.
+        m_db->cadhostReserve(m_size / kBytesPerObject);
         buildClassMap();
         if (!readDocument() || !finish()) {
             problem = m_problem;
@@ -980,7 +983,9 @@ private:
         return true;
     }
 
+    static constexpr size_t kBytesPerObject = 256;
     dxf::Tokenizer m_tokens;
+    size_t m_size;
     dxf::Group m_pending;
     bool m_havePending = false;
     std::string_view m_type;

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 // DXF types every reader knows without a CLASSES entry.
-bool cadhostIsStandardDxfType(const std::wstring& name);
+bool cadhostIsStandardDxfType(std::wstring_view name);

@@ -1,65 +1,159 @@
 #include "host/filer/dxf_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
+#include "host/filer/dxf_numbers.h"
+
 namespace dxf {
+
+namespace {
+// Every code line of three columns, made once: "  0\n" to "999\n".
+constexpr int kTabledCodes = 1000;
+constexpr auto kCodeLines = [] {
+    std::array<std::array<char, 4>, kTabledCodes> lines{};
+    for (int code = 0; code < kTabledCodes; ++code)
+        lines[static_cast<size_t>(code)] = {code >= 100 ? static_cast<char>('0' + code / 100) : ' ',
+                                            code >= 10 ? static_cast<char>('0' + code / 10 % 10) : ' ',
+                                            static_cast<char>('0' + code % 10), '\n'};
+    return lines;
+}();
+}  // namespace
+
+char* writeCode(char* out, int code)
+{
+    if (code >= 0 && code < kTabledCodes) {
+        std::memcpy(out, kCodeLines[static_cast<size_t>(code)].data(), 4);
+        return out + 4;
+    }
+    char* end = std::to_chars(out, out + kMaxCodeLine, code).ptr;
+    size_t length = static_cast<size_t>(end - out);
+    if (length < 3) {
+        std::memmove(out + 3 - length, out, length);
+        std::memset(out, ' ', 3 - length);
+        end = out + 3;
+    }
+    *end = '\n';
+    return end + 1;
+}
 
 void appendCode(std::string& out, int code)
 {
-    char buffer[16];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
-    size_t length = static_cast<size_t>(end - buffer);
-    if (length < 3)
-        out.append(3 - length, ' ');
-    out.append(buffer, length);
-    out.push_back('\n');
+    char buffer[kMaxCodeLine];
+    out.append(buffer, static_cast<size_t>(writeCode(buffer, code) - buffer));
 }
+
+namespace {
+// Text on its way out: bytes gather in a buffer on the stack and go out in a few appends, not
+// byte by byte.
+class TextLine {
+public:
+    explicit TextLine(std::string& out) : m_out(out) {}
+    char* at() { return m_end; }
+    void advance(char* end) { m_end = end; }
+    void put(char c) { *m_end++ = c; }
+    void flush()
+    {
+        m_flushed += static_cast<size_t>(m_end - m_buffer);
+        m_out.append(m_buffer, static_cast<size_t>(m_end - m_buffer));
+        m_end = m_buffer;
+    }
+    size_t written() const { return m_flushed + static_cast<size_t>(m_end - m_buffer); }
+
+    // The text as UTF-8 with carets; returns its byte count. The end is kept in a local: stores
+    // of characters might otherwise be taken to change it.
+    size_t encode(const wchar_t* text)
+    {
+        const size_t start = written();
+        char* q = m_end;
+        char* const full = std::end(m_buffer) - 5;  // room for the longest character and a line end
+        for (const wchar_t* p = text; *p; ++p) {
+            if (q > full) {
+                m_end = q;
+                flush();
+                q = m_end;
+            }
+            uint32_t c = static_cast<uint32_t>(*p);
+            if (c - 0x20 < 0x60 && c != '^') {
+                *q++ = static_cast<char>(c);  // printable ASCII, the rule
+                continue;
+            }
+            if (c < 0x20) {
+                *q++ = '^';
+                *q++ = static_cast<char>(c + 64);
+                continue;
+            }
+            if (c == '^') {
+                *q++ = '^';
+                *q++ = ' ';
+                continue;
+            }
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                c = 0xFFFD;  // not a character: the replacement character stands for it
+            if (c < 0x800) {
+                *q++ = static_cast<char>(0xC0 | (c >> 6));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                *q++ = static_cast<char>(0xE0 | (c >> 12));
+                *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                *q++ = static_cast<char>(0xF0 | (c >> 18));
+                *q++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        m_end = q;
+        return written() - start;
+    }
+
+private:
+    std::string& m_out;
+    char m_buffer[256];
+    char* m_end = m_buffer;
+    size_t m_flushed = 0;
+};
+}  // namespace
 
 size_t appendText(std::string& out, const wchar_t* text)
 {
-    size_t start = out.size();
     if (!text)
         return 0;
-    for (const wchar_t* p = text; *p; ++p) {
-        uint32_t c = static_cast<uint32_t>(*p);
-        if (c < 0x80) {
-            if (c < 0x20) {
-                out.push_back('^');
-                out.push_back(static_cast<char>(c + 64));
-            } else if (c == '^') {
-                out.push_back('^');
-                out.push_back(' ');
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-            continue;
-        }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;  // not a character: the replacement character stands for it
-        if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out.size() - start;
+    TextLine line(out);
+    size_t length = line.encode(text);
+    line.flush();
+    return length;
+}
+
+size_t appendTextGroup(std::string& out, int code, const wchar_t* text)
+{
+    TextLine line(out);
+    line.advance(writeCode(line.at(), code));
+    size_t length = text ? line.encode(text) : 0;
+    line.put('\n');
+    line.flush();
+    return length;
 }
 
 void decodeText(std::string_view value, std::wstring& out)
 {
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(value.data());
-    const auto* end = p + value.size();
+    // Plain ASCII, the rule, is copied as it is; the first other byte hands over to the decoder.
+    out.resize(value.size());
+    size_t plain = 0;
+    for (; plain < value.size(); ++plain) {
+        unsigned char c = static_cast<unsigned char>(value[plain]);
+        if (c >= 0x80 || c == '^')
+            break;
+        out[plain] = static_cast<wchar_t>(c);
+    }
+    out.resize(plain);
+    const auto* p = reinterpret_cast<const unsigned char*>(value.data()) + plain;
+    const auto* end = reinterpret_cast<const unsigned char*>(value.data()) + value.size();
     while (p < end) {
         unsigned char c = *p;
         if (c == '^' && p + 1 < end) {
@@ -100,56 +194,29 @@ void decodeText(std::string_view value, std::wstring& out)
     }
 }
 
-void appendDouble(std::string& out, double value, int precision)
+char* writeDouble(char* out, double value, int precision)
 {
-    char buffer[64];
-    std::to_chars_result r;
     if (precision < 0)
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    else
-        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision > 16 ? 16 : precision);
-    if (r.ec != std::errc()) {
-        r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    }
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
+        return formatShortest(out, value);
+    auto r = std::to_chars(out, out + kMaxNumberText, value, std::chars_format::fixed, precision > 16 ? 16 : precision);
+    return r.ec == std::errc() ? r.ptr : formatShortest(out, value);
 }
 
-void appendInt(std::string& out, int64_t value)
-{
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
-}
+char* writeInt(char* out, int64_t value) { return std::to_chars(out, out + 20, value).ptr; }
 
-void appendHandle(std::string& out, uint64_t handle)
+char* writeHandle(char* out, uint64_t handle)
 {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, handle, 16);
-    for (char* p = buffer; p < r.ptr; ++p)
+    char* end = std::to_chars(out, out + 16, handle, 16).ptr;
+    for (char* p = out; p < end; ++p)
         if (*p >= 'a' && *p <= 'f')
             *p = static_cast<char>(*p - 'a' + 'A');
-    out.append(buffer, static_cast<size_t>(r.ptr - buffer));
-    out.push_back('\n');
+    return end;
 }
 
 std::string handleText(uint64_t handle)
 {
-    std::string out;
-    appendHandle(out, handle);
-    out.pop_back();
-    return out;
-}
-
-std::string_view trim(std::string_view text)
-{
-    size_t b = 0, e = text.size();
-    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r'))
-        ++b;
-    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
-        --e;
-    return text.substr(b, e - b);
+    char text[kMaxNumberText];
+    return std::string(text, writeHandle(text, handle));
 }
 
 bool parseDouble(std::string_view text, double& value)
@@ -159,8 +226,7 @@ bool parseDouble(std::string_view text, double& value)
         text.remove_prefix(1);
     if (text.empty())
         return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    return readDouble(text.data(), text.data() + text.size(), value);
 }
 
 bool parseInt(std::string_view text, int64_t& value)
@@ -179,8 +245,19 @@ bool parseHandle(std::string_view text, uint64_t& handle)
     text = trim(text);
     if (text.empty() || text.size() > 16)
         return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), handle, 16);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    // By hand: the library's general conversion costs several times as much for these few digits.
+    uint64_t value = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        unsigned c = static_cast<unsigned char>(text[i]);
+        unsigned digit = c - '0' <= 9 ? c - '0' : (c | 0x20) - 'a' <= 5 ? (c | 0x20) - 'a' + 10 : 16;
+        if (digit > 15)
+            break;
+        value = value << 4 | digit;
+    }
+    if (i > 0)
+        handle = value;  // as std::from_chars, which keeps the number before a stray character
+    return i == text.size();
 }
 
 Tokenizer::Tokenizer(const char* data, size_t size) : m_data(data), m_size(size)
@@ -189,7 +266,7 @@ Tokenizer::Tokenizer(const char* data, size_t size) : m_data(data), m_size(size)
         m_pos = 3;  // a byte-order mark
 }
 
-bool Tokenizer::readLine(std::string_view& line)
+inline bool Tokenizer::readLine(std::string_view& line)
 {
     if (m_pos >= m_size)
         return false;
@@ -204,16 +281,36 @@ bool Tokenizer::readLine(std::string_view& line)
     return true;
 }
 
-bool Tokenizer::next(Group& group)
+inline bool Tokenizer::quickCodeLine(int& code)
 {
-    if (!m_error.empty())
+    // The usual code line: blanks, one to five digits, the line end, in at most eight bytes.
+    const char* p = m_data + m_pos;
+    const char* limit = p + std::min<size_t>(m_size - m_pos, 8);
+    while (p < limit && *p == ' ')
+        ++p;
+    const char* digits = p;
+    int value = 0;
+    for (unsigned d; p < limit && (d = static_cast<unsigned>(*p - '0')) <= 9; ++p)
+        value = value * 10 + static_cast<int>(d);
+    if (p == digits || p - digits > 5 || value > 32767)
         return false;
-    std::string_view codeLine, valueLine;
-    if (!readLine(codeLine))
+    if (p < limit && *p == '\r')
+        ++p;
+    if (p == limit || *p != '\n')
         return false;
-    group.line = m_line;
-    int64_t code = 0;
-    if (!parseInt(codeLine, code) || code < -32768 || code > 32767) {
+    m_pos = static_cast<size_t>(p + 1 - m_data);
+    ++m_line;
+    code = value;
+    return true;
+}
+
+bool Tokenizer::generalCodeLine(int& code)
+{
+    // Blanks around, a sign, leading zeros, or a line that is not a code at all.
+    std::string_view codeLine;
+    readLine(codeLine);
+    int64_t number = 0;
+    if (!parseInt(codeLine, number) || number < -32768 || number > 32767) {
         std::string shown(codeLine.substr(0, 40));
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
@@ -221,12 +318,29 @@ bool Tokenizer::next(Group& group)
         m_error = "line " + std::to_string(m_line) + ": \"" + shown + "\" is not a group code";
         return false;
     }
-    if (!readLine(valueLine)) {
-        m_error = "line " + std::to_string(m_line) + ": the file ends after group code " + std::to_string(code) +
-                  " without its value: it is truncated";
+    code = static_cast<int>(number);
+    return true;
+}
+
+bool Tokenizer::truncatedAfter(int code)
+{
+    m_error = "line " + std::to_string(m_line) + ": the file ends after group code " + std::to_string(code) +
+              " without its value: it is truncated";
+    return false;
+}
+
+bool Tokenizer::next(Group& group)
+{
+    if (!m_error.empty() || m_pos >= m_size)
         return false;
-    }
-    group.code = static_cast<int>(code);
+    int code = 0;
+    if (!quickCodeLine(code) && !generalCodeLine(code))
+        return false;
+    group.line = m_line;
+    std::string_view valueLine;
+    if (!readLine(valueLine))
+        return truncatedAfter(code);
+    group.code = code;
     group.value = valueLine;
     return true;
 }

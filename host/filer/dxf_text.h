@@ -17,20 +17,38 @@ void appendCode(std::string& out, int code);
 // Wide text as UTF-8 with control characters in caret notation (^J for a line feed, "^ " for a
 // caret), so that no value spans lines. Returns the number of value bytes appended.
 size_t appendText(std::string& out, const wchar_t* text);
+// A whole group of text: its code line, the text as appendText writes it, the line end. Returns
+// the number of value bytes.
+size_t appendTextGroup(std::string& out, int code, const wchar_t* text);
 // Back from the file's text: UTF-8 (bytes that are not UTF-8 read as Latin-1) and carets undone.
 void decodeText(std::string_view value, std::wstring& out);
+std::string handleText(uint64_t handle);
+
+// Code lines and numbers into a buffer, so that a whole group goes out in one append: each
+// writes at out and returns the end of what it wrote. A code line takes at most kMaxCodeLine
+// bytes (its line end included), a number at most kMaxNumberText.
+inline constexpr size_t kMaxCodeLine = 16;
+inline constexpr size_t kMaxNumberText = 64;
+char* writeCode(char* out, int code);
 // Precision -1: the shortest text that reads back to the same double; otherwise that many
 // decimals.
-void appendDouble(std::string& out, double value, int precision = -1);
-void appendInt(std::string& out, int64_t value);
-void appendHandle(std::string& out, uint64_t handle);
-std::string handleText(uint64_t handle);
+char* writeDouble(char* out, double value, int precision = -1);
+char* writeInt(char* out, int64_t value);
+char* writeHandle(char* out, uint64_t handle);
 
 // Numbers with surrounding blanks allowed; false for anything else.
 bool parseDouble(std::string_view text, double& value);
 bool parseInt(std::string_view text, int64_t& value);
 bool parseHandle(std::string_view text, uint64_t& handle);
-std::string_view trim(std::string_view text);
+inline std::string_view trim(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r'))
+        ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r'))
+        --e;
+    return text.substr(b, e - b);
+}
 
 // One group of a file: its code, its value text (pointing into the file) and the line of its
 // code.
@@ -53,6 +71,11 @@ public:
 
 private:
     bool readLine(std::string_view& line);
+    // A code line of the usual form read at once; false, reading nothing, for any other.
+    bool quickCodeLine(int& code);
+    // Any other code line, and the errors, out of the way of the usual path.
+    [[gnu::noinline]] bool generalCodeLine(int& code);
+    [[gnu::noinline]] bool truncatedAfter(int code);
     const char* m_data;
     size_t m_size;
     size_t m_pos = 0;

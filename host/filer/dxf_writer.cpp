@@ -105,6 +105,8 @@ const StandardGroup* standardGroupsOf(const char* type)
 }
 
 class DocumentWriter {
+    static constexpr size_t kBytesPerObject = 512;
+
 public:
     DocumentWriter(AcDbDatabase* db, std::string& out) : m_db(db), m_out(out), m_filer(db, out) {}
 
@@ -117,7 +119,9 @@ public:
         }
         planHandles();
         m_graphicsTables = ProxyGraphicsTables::of(m_db);
-        m_out.reserve(m_objectCount * 300 + 16384);
+        // Room for more than most objects take, so that the text is rarely moved while it grows:
+        // a large reservation costs only the pages actually written.
+        m_out.reserve(m_objectCount * kBytesPerObject + 16384);
         writeHeader();
         writeClasses();
         writeTables();
@@ -172,6 +176,8 @@ private:
         // Entities of a block are written from the block's list; the others ("strays") after
         // model space, so that nothing is left out.
         size_t inBlocks = 0;
+        const AcRxClass* kindClass = nullptr;
+        bool isEntity = false, isTablePart = false;
         m_db->forEachStub([&](const AcDbStub& s) {
             AcDbObject* o = s.object;
             if (!o || s.erased)
@@ -179,12 +185,18 @@ private:
             ++m_objectCount;
             noteClass(o);
             noteApps(o->xDataChain());
-            if (o->isKindOf(entityClass)) {
+            // Objects come in runs of one class: its kind is asked once per run.
+            if (o->isA() != kindClass) {
+                kindClass = o->isA();
+                isEntity = o->isKindOf(entityClass);
+                isTablePart = o->isKindOf(tableClass) || o->isKindOf(recordClass);
+            }
+            if (isEntity) {
                 if (blockStubs.count(o->ownerId().stub()))
                     ++inBlocks;
                 else
                     m_strayEntities.push_back(o);
-            } else if (!o->isKindOf(tableClass) && !o->isKindOf(recordClass) && o != m_named) {
+            } else if (!isTablePart && o != m_named) {
                 m_plainObjects.push_back(o);
             }
         });
@@ -227,16 +239,27 @@ private:
         return s && s->object && !s->erased ? s->object : nullptr;
     }
 
-    Form formOf(const AcDbObject* o) const
+    Form formOf(const AcDbObject* o)
     {
+        // A class of a native object answers the same for the next object of the class.
+        const AcRxClass* cls = o->isA();
+        if (cls && cls == m_lastNativeClass)
+            return Form::kNative;
         if (const AcDbProxyData* proxy = cadhostProxyDataOf(o))
             return proxy->format == AcDbProxyData::Format::kDxf ? Form::kVerbatim : Form::kHostProxy;
-        const AcRxClass* cls = o->isA();
-        return cls && *cls->dxfName() ? Form::kNative : Form::kHostProxy;
+        if (!cls || !*cls->dxfName())
+            return Form::kHostProxy;
+        m_lastNativeClass = cls;
+        return Form::kNative;
     }
 
     void noteClass(const AcDbObject* o)
     {
+        // The class counted last passed every test below.
+        if (m_lastClass && o->isA() == m_lastClass) {
+            ++m_classes[m_lastClassIndex].instances;
+            return;
+        }
         if (o->isKindOf(AcDbSymbolTable::desc()) || o->isKindOf(AcDbSymbolTableRecord::desc()) ||
             o->isA() == AcDbDictionary::desc())
             return;
@@ -249,10 +272,6 @@ private:
                 return;  // a standard type this host does not read: no class entry, as it came
         } else {
             const AcRxClass* cls = o->isA();
-            if (cls == m_lastClass) {
-                ++m_classes[m_lastClassIndex].instances;
-                return;
-            }
             record.className = cls->name();
             record.dxfName = cls->dxfName();
             record.appName = cls->appName();
@@ -907,6 +926,7 @@ private:
     std::unordered_map<std::wstring, uint32_t> m_classIndex;
     const AcRxClass* m_lastClass = nullptr;
     uint32_t m_lastClassIndex = 0;
+    const AcRxClass* m_lastNativeClass = nullptr;
     std::vector<std::wstring> m_apps;
     std::unordered_set<std::wstring> m_appKeys;
 

@@ -1,11 +1,13 @@
 #include "host/ut/resbuf.h"
 
+#include <array>
 #include <cstring>
 #include <cwchar>
 
 #include "host/ut/strings.h"
 
-GroupValueKind groupValueKind(int code)
+namespace {
+constexpr GroupValueKind kindByRange(int code)
 {
     if (code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) ||
         (code >= 480 && code <= 481) || code == 1005)
@@ -31,6 +33,21 @@ GroupValueKind groupValueKind(int code)
     if ((code >= 310 && code <= 319) || code == 1004)
         return GroupValueKind::Binary;
     return GroupValueKind::Unknown;
+}
+
+// Every code up to the last extended-data one, looked up rather than tested range by range.
+constexpr int kTabledCodes = 1072;
+constexpr auto kKinds = [] {
+    std::array<GroupValueKind, kTabledCodes> kinds{};
+    for (int code = 0; code < kTabledCodes; ++code)
+        kinds[static_cast<size_t>(code)] = kindByRange(code);
+    return kinds;
+}();
+}  // namespace
+
+GroupValueKind groupValueKind(int code)
+{
+    return code >= 0 && code < kTabledCodes ? kKinds[static_cast<size_t>(code)] : kindByRange(code);
 }
 
 resbuf* acutNewRb(int type)
