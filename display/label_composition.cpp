@@ -3,15 +3,16 @@
 #include <string_view>
 
 namespace {
-// What CString::Trim takes away.
-constexpr std::wstring_view kWhiteSpace = L" \t\r\n\v\f";
+// What CString::Trim takes away: space, tab, line feed, vertical tab, form feed, return.
+bool isWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 std::wstring_view trimmed(std::wstring_view text)
 {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::wstring_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    while (!text.empty() && isWhiteSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhiteSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // A prefix or suffix of blanks only adds nothing; any other is added as it stands.

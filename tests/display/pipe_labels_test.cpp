@@ -66,7 +66,7 @@ TEST_F(PipeLabelsTest, PrefixesSuffixesAndTheLengthType)
 {
     AcDbObjectId id = addPipe(AcGePoint3d(0, 0, 0), AcGePoint3d(120, 0, 0), 2.0);
     PipeDisplaySettings& s = pipeDisplaySettings();
-    s.DiaPrefix = L"  ";
+    s.DiaPrefix = L" \t\r\n\v\f";  // blanks of every kind add nothing
     s.DiaSuffix = L"D ";
     s.LenPrefix = L"L=";
     s.LenSuffix = L"";
