@@ -8,8 +8,8 @@
 
 namespace {
 
-// The drawing file's CRC is zlib's: lengths around the vector code's block sizes and tails, and
-// starts off alignment.
+// Lengths around every step of the folding: below one block, one block, the 16-byte tail, and
+// runs long enough for the four-lane loop; starts off alignment.
 TEST(Crc32Test, AgreesWithZlibOnEveryLengthAndAlignment)
 {
     std::vector<uint8_t> bytes(70000);
