@@ -11,7 +11,7 @@ using namespace proxy_graphics;
 
 void ProxyGraphicsWriter::makeRoom(size_t size)
 {
-    m_commands.resize(std::max(2 * m_commands.size(), m_length + size));
+    m_commands.resize(std::max({kFirstRoom, 2 * m_commands.size(), m_length + size}));
 }
 
 void ProxyGraphicsWriter::putBytes(const void* data, size_t size)

@@ -16,7 +16,7 @@ class ProxyGraphicsWriter : public Sink {
 public:
     // The stream's head is kept in front of the commands so that taking the stream copies nothing.
     explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables)
-        : m_tables(tables), m_commands(kFirstRoom), m_length(proxy_graphics::kStreamHeadSize)
+        : m_tables(tables), m_length(proxy_graphics::kStreamHeadSize)
     {
     }
 
@@ -61,7 +61,7 @@ private:
     void putString(const std::string& utf8);
 
     const ProxyGraphicsTables& m_tables;
-    static constexpr size_t kFirstRoom = 2048;  // a pipe's tube and centre line
+    static constexpr size_t kFirstRoom = 2048;  // a pipe's tube and centre line, made at the first value
     std::vector<uint8_t> m_commands;            // the first m_length bytes are written; the rest is room
     size_t m_length;
     size_t m_commandStart = 0;
