@@ -16,7 +16,7 @@ void ProxyGraphicsWriter::makeRoom(size_t size)
 
 void ProxyGraphicsWriter::putBytes(const void* data, size_t size)
 {
-    if (m_commands.size() - m_length < size)
+    if (m_commands.size() < m_length + size)
         makeRoom(size);
     if (size > 0)
         std::memcpy(m_commands.data() + m_length, data, size);

@@ -43,7 +43,7 @@ private:
     template <class T>
     void put(T value)
     {
-        if (m_commands.size() - m_length < sizeof value)
+        if (m_commands.size() < m_length + sizeof value)
             makeRoom(sizeof value);
         std::memcpy(m_commands.data() + m_length, &value, sizeof value);
         m_length += sizeof value;
