@@ -10,15 +10,6 @@ bool AcGeLinearEnt3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
     return closestPointTo(p, tol).isEqualTo(p, tol);
 }
 
-bool AcGeLinearEnt3d::isOnAtDistance(double t, const AcGeTol& tol) const
-{
-    const double length = m_vector.length();
-    if (length == 0.0)
-        return std::fabs(t) <= tol.equalPoint();
-    const double param = t / length;
-    return std::fabs(param - clampParam(param)) * length <= tol.equalPoint();
-}
-
 AcGePoint3d AcGeLinearEnt3d::closestPointTo(const AcGePoint3d& p, const AcGeTol&) const
 {
     const double lenSqrd = m_vector.lengthSqrd();
@@ -67,8 +58,13 @@ AcGeEntity3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& m)
 {
     // An affine matrix moves the vector as a vector; a projective one only through its tip.
     if (m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0) {
-        m_point.transformBy(m);
-        m_vector.transformBy(m);
+        const AcGePoint3d p = m_point;
+        const AcGeVector3d v = m_vector;
+        m_point.set(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+                    m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+                    m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
+        m_vector.set(m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
+                     m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z);
         return *this;
     }
     AcGePoint3d tip = m_point + m_vector;

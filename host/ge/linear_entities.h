@@ -15,7 +15,14 @@ public:
     // For a point known to lie on the carrying line at distance t along direction() from
     // pointOnLine(): whether it is on the entity, that is within tol.equalPoint() of its bounds.
     // The same answer as isOn(point) without projecting the point again.
-    bool isOnAtDistance(double t, const AcGeTol& tol = AcGeContext::gTol) const;
+    bool isOnAtDistance(double t, const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        const double length = m_vector.length();
+        if (length == 0.0)
+            return std::fabs(t) <= tol.equalPoint();
+        const double param = t / length;
+        return std::fabs(param - clampParam(param)) * length <= tol.equalPoint();
+    }
     AcGePoint3d closestPointTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
     // The point of the entity closest to p when both are projected along projectDirection onto
     // the plane normal to it; a direction parallel to the entity falls back to closestPointTo.
