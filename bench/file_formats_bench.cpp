@@ -1,7 +1,6 @@
 // Throughput of the drawing file and the DXF document on N pipes of twenty fields, with
 // dxflib's parser on the same DXF text in the same run for comparison.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bench_pipe.h"
+#include "drawing_loops.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
@@ -79,14 +79,7 @@ void BM_DxfWrite(benchmark::State& state)
 void BM_DxfRead(benchmark::State& state)
 {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto db = cadhostReadDxfFromMemory(f.dxf.data(), f.dxf.size(), "bench.dxf", nullptr, nullptr);
-        if (!db)
-            state.SkipWithError("the DXF did not read");
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    readDxfEachIteration(state, f.dxf);
     setCounters(state, f.dxf.size());
 }
 
@@ -127,31 +120,15 @@ void BM_CadbSave(benchmark::State& state)
 void BM_CadbOpen(benchmark::State& state)
 {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        auto db = cadhostOpenDrawingFromMemory(f.cadb.data(), f.cadb.size(), "bench.cadb", nullptr, nullptr);
-        if (!db)
-            state.SkipWithError("the drawing did not open");
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    openDrawingEachIteration(state, f.cadb);
     setCounters(state, f.cadb.size());
 }
 
-// Heap bytes a loaded entity takes: the drawing opened, less what was in use before.
 void BM_MemoryPerEntity(benchmark::State& state)
 {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
-    double perEntity = 0;
-    for (auto _ : state) {
-        malloc_trim(0);
-        size_t before = mallinfo2().uordblks;
-        auto db = cadhostOpenDrawingFromMemory(f.cadb.data(), f.cadb.size(), "bench.cadb", nullptr, nullptr);
-        size_t after = mallinfo2().uordblks;
-        perEntity = static_cast<double>(after - before) / static_cast<double>(state.range(0));
-        db.reset();
-    }
-    state.counters["bytes_per_entity"] = perEntity;
+    for (auto _ : state)
+        state.counters["bytes_per_entity"] = heapBytesPerEntity(f.cadb, state.range(0));
 }
 
 }  // namespace

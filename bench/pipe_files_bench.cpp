@@ -2,7 +2,6 @@
 // twenty-field entity of file_formats_bench: drawing-file save and open, DXF write and read, and
 // the heap a loaded pipe takes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <map>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "host/filer/dxf_reader.h"
 #include "host/filer/dxf_writer.h"
 #include "host/ut/command_line.h"
+#include "drawing_loops.h"
 #include "pipe_drawing.h"
 
 namespace {
@@ -60,14 +60,7 @@ void BM_PipeCadbOpen(benchmark::State& state)
 {
     Files& f = files(static_cast<int>(state.range(0)));
     CommandLineCapture quiet;
-    for (auto _ : state) {
-        auto db = cadhostOpenDrawingFromMemory(f.cadb.data(), f.cadb.size(), "bench.cadb", nullptr, nullptr);
-        if (!db)
-            state.SkipWithError("the drawing did not open");
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    openDrawingEachIteration(state, f.cadb);
     perPipe(state, f.cadb.size());
 }
 
@@ -85,30 +78,16 @@ void BM_PipeDxfRead(benchmark::State& state)
 {
     Files& f = files(static_cast<int>(state.range(0)));
     CommandLineCapture quiet;
-    for (auto _ : state) {
-        auto db = cadhostReadDxfFromMemory(f.dxf.data(), f.dxf.size(), "bench.dxf", nullptr, nullptr);
-        if (!db)
-            state.SkipWithError("the DXF did not read");
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
+    readDxfEachIteration(state, f.dxf);
     perPipe(state, f.dxf.size());
 }
 
-// Heap bytes a loaded pipe takes: the drawing opened, less what was in use before.
 void BM_PipeMemory(benchmark::State& state)
 {
     Files& f = files(static_cast<int>(state.range(0)));
     CommandLineCapture quiet;
-    for (auto _ : state) {
-        malloc_trim(0);
-        size_t before = mallinfo2().uordblks;
-        auto db = cadhostOpenDrawingFromMemory(f.cadb.data(), f.cadb.size(), "bench.cadb", nullptr, nullptr);
-        size_t after = mallinfo2().uordblks;
-        state.counters["bytes_per_pipe"] = static_cast<double>(after - before) / static_cast<double>(state.range(0));
-        db.reset();
-    }
+    for (auto _ : state)
+        state.counters["bytes_per_pipe"] = heapBytesPerEntity(f.cadb, state.range(0));
 }
 }  // namespace
 
