@@ -1,5 +1,7 @@
 #include "host/db/object.h"
 
+#include <algorithm>
+#include <array>
 #include <cwchar>
 #include <new>
 
@@ -29,7 +31,17 @@ AccessViolationHandler g_violationHandler = abortOnViolation;
 template <class Notify>
 void notifyReactors(const std::vector<AcDbObjectReactor*>& reactors, Notify notify)
 {
-    // A reactor may detach itself or others while being told; walk a copy.
+    // A reactor may detach itself or others while being told; walk a copy. Most objects have a
+    // reactor or two and are told on every close, so a short list is copied onto the stack.
+    constexpr size_t kOnStack = 4;
+    const size_t count = reactors.size();
+    if (count <= kOnStack) {
+        std::array<AcDbObjectReactor*, kOnStack> copy;
+        std::copy(reactors.begin(), reactors.end(), copy.begin());
+        for (size_t i = 0; i < count; ++i)
+            notify(copy[i]);
+        return;
+    }
     std::vector<AcDbObjectReactor*> copy = reactors;
     for (AcDbObjectReactor* r : copy)
         notify(r);

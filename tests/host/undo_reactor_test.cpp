@@ -102,6 +102,44 @@ TEST_F(UndoTest, EraseTellsReactorsInAttachOrderWhileOpenForWrite)
     o->removeReactor(&second);
 }
 
+// Reactors that detach themselves and the next one while being told: every reactor attached when
+// the news came is told once, in attach order, for short lists and long ones alike.
+TEST_F(UndoTest, ReactorsThatDetachWhileToldAreAllToldOnce)
+{
+    struct Detaching : AcDbObjectReactor {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        Detaching* next = nullptr;
+        void erased(const AcDbObject* o, bool) override
+        {
+            log->push_back(name);
+            auto* object = const_cast<AcDbObject*>(o);
+            object->removeReactor(this);
+            if (next)
+                object->removeReactor(next);
+        }
+    };
+    for (size_t count : {1u, 2u, 4u, 5u, 9u}) {
+        SCOPED_TRACE(count);
+        AcDbObjectId id = addSample();
+        std::vector<std::string> log, expected;
+        std::vector<Detaching> reactors(count);
+        ScopedOpen<AcDbObject> o(id, AcDb::kForWrite);
+        for (size_t i = 0; i < count; ++i) {
+            reactors[i].log = &log;
+            reactors[i].name = std::to_string(i);
+            reactors[i].next = i + 1 < count ? &reactors[i + 1] : nullptr;
+            o->addReactor(&reactors[i]);
+            expected.push_back(reactors[i].name);
+        }
+        ASSERT_EQ(o->erase(true), Acad::eOk);
+        EXPECT_EQ(log, expected);
+        log.clear();
+        ASSERT_EQ(o->erase(false), Acad::eOk);
+        EXPECT_TRUE(log.empty()) << "every reactor let go";
+    }
+}
+
 TEST_F(UndoTest, EraseNeedsWriteAccess)
 {
     AcDbObjectId id = addSample();
