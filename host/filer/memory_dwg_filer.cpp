@@ -14,28 +14,13 @@ MemoryDwgFiler::MemoryDwgFiler(AcDb::FilerType type, AcDbDatabase* database, con
 {
 }
 
-std::vector<uint8_t> MemoryDwgFiler::takeBytes()
-{
-    m_buffer.resize(m_length);
-    std::vector<uint8_t> bytes = std::move(m_buffer);
-    m_buffer.clear();
-    m_length = 0;
-    return bytes;
-}
-
 void MemoryDwgFiler::clear()
 {
-    m_length = 0;
+    m_written.clear();
     m_data = nullptr;
     m_size = 0;
     m_position = 0;
     m_status = Acad::eOk;
-}
-
-// Room grows by doubling, so that writing many small values costs one copy of each at most.
-void MemoryDwgFiler::makeRoom(size_t size)
-{
-    m_buffer.resize(std::max(m_length + size, 2 * m_buffer.size() + 256));
 }
 
 Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
@@ -44,12 +29,7 @@ Acad::ErrorStatus MemoryDwgFiler::put(const void* data, size_t size)
         m_status = Acad::eFilerError;  // a reader over foreign bytes cannot be written
         return m_status;
     }
-    if (size == 0)
-        return Acad::eOk;  // nothing to copy, and the pointers may be null
-    if (m_buffer.size() - m_length < size)
-        makeRoom(size);
-    std::memcpy(m_buffer.data() + m_length, data, size);
-    m_length += size;
+    m_written.put(data, size);
     return Acad::eOk;
 }
 

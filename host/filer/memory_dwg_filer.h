@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/filer/dwg_filer.h"
+#include "host/ut/byte_buffer.h"
 
 // A DWG filer over a byte buffer, little-endian. It serves files (ids as handles), copies and
 // undo records (ids as the stubs themselves, valid within this process).
@@ -55,12 +56,12 @@ public:
     Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override;
     Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override;
 
-    std::span<const uint8_t> bytes() const { return {m_buffer.data(), m_length}; }
-    std::vector<uint8_t> takeBytes();
+    std::span<const uint8_t> bytes() const { return m_written.bytes(); }
+    std::vector<uint8_t> takeBytes() { return m_written.take(); }
     // Forgets what was written or read; the room written bytes took is kept for the next ones.
     void clear();
     size_t position() const { return m_position; }
-    size_t size() const { return m_data ? m_size : m_length; }
+    size_t size() const { return m_data ? m_size : m_written.size(); }
     // Reading starts again from the first byte (a written buffer can then be read back).
     void rewind() { m_position = 0; m_status = Acad::eOk; }
     bool atEnd() const { return m_position >= size(); }
@@ -68,15 +69,13 @@ public:
 private:
     Acad::ErrorStatus put(const void* data, size_t size);
     Acad::ErrorStatus get(void* data, size_t size);
-    void makeRoom(size_t size);
     // The same for one value of a fixed size: the common case copies without a call.
     template <class T>
     Acad::ErrorStatus putValue(const T& value)
     {
-        if (m_data || m_buffer.size() - m_length < sizeof value)
+        if (m_data)
             return put(&value, sizeof value);
-        std::memcpy(m_buffer.data() + m_length, &value, sizeof value);
-        m_length += sizeof value;
+        m_written.putValue(value);
         return Acad::eOk;
     }
     template <class T>
@@ -91,13 +90,12 @@ private:
     }
     Acad::ErrorStatus writeId(const AcDbObjectId& id);
     Acad::ErrorStatus readId(AcDbObjectId* id);
-    const uint8_t* readData() const { return m_data ? m_data : m_buffer.data(); }
+    const uint8_t* readData() const { return m_data ? m_data : m_written.data(); }
 
     AcDb::FilerType m_type;
     AcDbDatabase* m_database;
     Acad::ErrorStatus m_status = Acad::eOk;
-    std::vector<uint8_t> m_buffer;  // the first m_length bytes are written; the rest is room
-    size_t m_length = 0;
+    ByteBuffer m_written;
     const uint8_t* m_data = nullptr;  // external bytes being read, when given
     size_t m_size = 0;
     size_t m_position = 0;

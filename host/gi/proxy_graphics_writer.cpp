@@ -1,6 +1,5 @@
 #include "host/gi/proxy_graphics_writer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "host/gi/proxy_graphics_format.h"
@@ -9,31 +8,21 @@
 
 using namespace proxy_graphics;
 
-void ProxyGraphicsWriter::makeRoom(size_t size)
-{
-    m_commands.resize(std::max({kFirstRoom, 2 * m_commands.size(), m_length + size}));
-}
-
-void ProxyGraphicsWriter::putBytes(const void* data, size_t size)
-{
-    if (m_commands.size() < m_length + size)
-        makeRoom(size);
-    if (size > 0)
-        std::memcpy(m_commands.data() + m_length, data, size);
-    m_length += size;
-}
-
 // A string ends with a zero and is padded with zeros to whole 32-bit words.
 void ProxyGraphicsWriter::putString(const std::string& utf8)
 {
     const uint32_t zeros = 0;
-    putBytes(utf8.c_str(), utf8.size() + 1);
-    putBytes(&zeros, (4 - m_length % 4) % 4);
+    m_stream.put(utf8.c_str(), utf8.size() + 1);
+    m_stream.put(&zeros, (4 - m_stream.size() % 4) % 4);
 }
 
 void ProxyGraphicsWriter::begin(int32_t type)
 {
-    m_commandStart = m_length;
+    if (m_stream.size() == 0) {
+        const uint8_t head[kStreamHeadSize] = {};
+        m_stream.put(head, sizeof head);  // filled in by takeStream()
+    }
+    m_commandStart = m_stream.size();
     putInt32(0);  // the size, filled in by end()
     putInt32(type);
 }
@@ -41,9 +30,9 @@ void ProxyGraphicsWriter::begin(int32_t type)
 void ProxyGraphicsWriter::end()
 {
     const uint32_t zeros = 0;
-    putBytes(&zeros, (4 - (m_length - m_commandStart) % 4) % 4);
-    int32_t size = static_cast<int32_t>(m_length - m_commandStart);
-    std::memcpy(m_commands.data() + m_commandStart, &size, 4);
+    m_stream.put(&zeros, (4 - (m_stream.size() - m_commandStart) % 4) % 4);
+    int32_t size = static_cast<int32_t>(m_stream.size() - m_commandStart);
+    std::memcpy(m_stream.data() + m_commandStart, &size, 4);
     ++m_commandCount;
 }
 
@@ -185,12 +174,11 @@ std::vector<uint8_t> ProxyGraphicsWriter::takeStream()
 {
     if (m_primitives == 0)
         return {};
-    int32_t total = static_cast<int32_t>(m_length);
+    int32_t total = static_cast<int32_t>(m_stream.size());
     int32_t count = static_cast<int32_t>(m_commandCount);
-    std::memcpy(m_commands.data(), &total, 4);
-    std::memcpy(m_commands.data() + 4, &count, 4);
-    m_commands.resize(m_length);
-    return std::move(m_commands);
+    std::memcpy(m_stream.data(), &total, 4);
+    std::memcpy(m_stream.data() + 4, &count, 4);
+    return m_stream.take();
 }
 
 std::vector<uint8_t> cadhostEncodeSaveAsGraphics(AcDbEntity* entity, const ProxyGraphicsTables& tables)

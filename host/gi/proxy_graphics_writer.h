@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <vector>
 
-#include "host/gi/proxy_graphics_format.h"
 #include "host/gi/proxy_graphics_tables.h"
 #include "host/gi/sink.h"
+#include "host/ut/byte_buffer.h"
 
 // A back end that writes what is drawn as a proxy-graphics stream (proxy_graphics_format.h).
 // Colour, layer, linetype and selection marker go out as attribute commands before the first
@@ -14,11 +13,7 @@
 // world-coordinate polyline does not need.
 class ProxyGraphicsWriter : public Sink {
 public:
-    // The stream's head is kept in front of the commands so that taking the stream copies nothing.
-    explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables)
-        : m_tables(tables), m_length(proxy_graphics::kStreamHeadSize)
-    {
-    }
+    explicit ProxyGraphicsWriter(const ProxyGraphicsTables& tables) : m_tables(tables) {}
 
     void polyline(const GiTraits& traits, uint32_t count, const AcGePoint3d* points, const AcGeVector3d* normal,
                   int64_t subEntityMarker) override;
@@ -38,32 +33,20 @@ private:
     void applyTraits(const GiTraits& traits);
     void begin(int32_t type);
     void end();
-    // Values go out in the host's byte order, which is the stream's (little-endian), copied into
-    // the room ahead without a call in the common case.
-    template <class T>
-    void put(T value)
-    {
-        if (m_commands.size() < m_length + sizeof value)
-            makeRoom(sizeof value);
-        std::memcpy(m_commands.data() + m_length, &value, sizeof value);
-        m_length += sizeof value;
-    }
-    void putBytes(const void* data, size_t size);
-    void makeRoom(size_t size);
-    void putInt32(int32_t value) { put(value); }
-    void putDouble(double value) { put(value); }
+    // Values go out in the host's byte order, which is the stream's (little-endian).
+    void putInt32(int32_t value) { m_stream.putValue(value); }
+    void putDouble(double value) { m_stream.putValue(value); }
     void putPoint(double x, double y, double z)
     {
-        put(x);
-        put(y);
-        put(z);
+        const double xyz[3] = {x, y, z};
+        m_stream.putValue(xyz);
     }
     void putString(const std::string& utf8);
 
     const ProxyGraphicsTables& m_tables;
-    static constexpr size_t kFirstRoom = 2048;  // a pipe's tube and centre line, made at the first value
-    std::vector<uint8_t> m_commands;            // the first m_length bytes are written; the rest is room
-    size_t m_length;
+    // The stream's head, then the commands: taking the stream copies nothing. The first room
+    // holds a pipe's tube and centre line.
+    ByteBuffer m_stream{2048};
     size_t m_commandStart = 0;
     uint32_t m_commandCount = 0;
     uint32_t m_primitives = 0;
