@@ -19,7 +19,6 @@
 #include "host/filer/drawing_file.h"
 #include "host/filer/dxf_reader.h"
 #include "host/filer/dxf_writer.h"
-#include "host/filer/safe_file.h"
 
 namespace {
 
@@ -107,13 +106,22 @@ void BM_CadbSave(benchmark::State& state)
 {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
     std::string path = "/tmp/cadhost-bench-" + std::to_string(state.range(0)) + ".cadb";
+    for (auto _ : state)
+        cadhostSaveDrawing(f.db.get(), path, nullptr, /*sync=*/false);
+    std::remove(path.c_str());
+    std::remove((path + ".bak").c_str());
+    setCounters(state, f.cadb.size());
+}
+
+// The same without the file system: what the records alone cost.
+void BM_CadbSaveToMemory(benchmark::State& state)
+{
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
         cadhostSaveDrawingToMemory(f.db.get(), bytes);
-        cadhostReplaceFile(path, bytes, nullptr, /*sync=*/false);
+        benchmark::DoNotOptimize(bytes.data());
     }
-    std::remove(path.c_str());
-    std::remove((path + ".bak").c_str());
     setCounters(state, f.cadb.size());
 }
 
@@ -137,6 +145,7 @@ BENCHMARK(BM_DxfWrite)->Apply(sizes);
 BENCHMARK(BM_DxfRead)->Apply(sizes);
 BENCHMARK(BM_DxflibParse)->Apply(sizes);
 BENCHMARK(BM_CadbSave)->Apply(sizes);
+BENCHMARK(BM_CadbSaveToMemory)->Apply(sizes);
 BENCHMARK(BM_CadbOpen)->Apply(sizes);
 BENCHMARK(BM_MemoryPerEntity)->Apply(sizes)->Iterations(1);
 

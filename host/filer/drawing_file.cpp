@@ -1,6 +1,7 @@
 #include "host/filer/drawing_file.h"
 
 #include <cstring>
+#include <functional>
 #include <span>
 #include <unordered_map>
 
@@ -289,7 +290,16 @@ bool cadhostLooksLikeDrawingFile(const uint8_t* data, size_t size)
     return size >= sizeof cadb::kMagic && std::memcmp(data, cadb::kMagic, sizeof cadb::kMagic) == 0;
 }
 
-Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8_t>& out, std::string* error)
+namespace {
+
+// Hands the bytes made so far on to the file, keeping the buffer: a save then works in a piece
+// that stays in the cache instead of a copy of the whole drawing.
+using FlushBytes = std::function<Acad::ErrorStatus(const std::vector<uint8_t>&)>;
+constexpr size_t kFlushAt = 512 * 1024;
+
+// Writes the drawing into out, or through flush in pieces when it is given.
+Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, const FlushBytes* flush,
+                               std::string* error)
 {
     out.clear();
     if (!db) {
@@ -303,7 +313,7 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
         classIndex[i] = classes.indexOf(objects[i]);
 
     // Header.
-    out.reserve(objects.size() * 256 + 4096);
+    out.reserve(flush ? kFlushAt + kFlushAt / 4 : objects.size() * 256 + 4096);
     out.insert(out.end(), std::begin(cadb::kMagic), std::end(cadb::kMagic));
     put<uint32_t>(out, cadb::kFormatVersion);
     put<uint32_t>(out, 68);
@@ -345,9 +355,15 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
             out.clear();
             return es;
         }
+        if (flush && out.size() >= kFlushAt) {
+            es = (*flush)(out);
+            out.clear();
+            if (es != Acad::eOk)
+                return es;
+        }
         // Room for the rest at the size records have had so far, so that the buffer is not
         // copied as it grows.
-        if (i == 63)
+        if (!flush && i == 63)
             out.reserve(recordsFrom + (out.size() - recordsFrom) / 64 * objects.size() * 9 / 8 + 4096);
     }
 
@@ -355,19 +371,42 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
     out.push_back(cadb::kEndTag);
     put<uint64_t>(out, objects.size());
     putCrc(out, from);
+    if (flush) {
+        Acad::ErrorStatus es = (*flush)(out);
+        out.clear();
+        return es;
+    }
     return Acad::eOk;
 }
 
-Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error)
+}  // namespace
+
+Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8_t>& out, std::string* error)
 {
-    std::vector<uint8_t> bytes;
+    return writeDrawing(db, out, nullptr, error);
+}
+
+Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, bool sync)
+{
+    if (!db) {
+        setError(error, path + ": no drawing to save; nothing was written");
+        return Acad::eNoDatabase;
+    }
+    ReplacingFile file;
+    Acad::ErrorStatus es = file.begin(path, error);
+    if (es != Acad::eOk)
+        return es;
+    std::string fileError;
+    FlushBytes flush = [&](const std::vector<uint8_t>& bytes) { return file.write(bytes.data(), bytes.size(), &fileError); };
+    std::vector<uint8_t> piece;
     std::string cause;
-    Acad::ErrorStatus es = cadhostSaveDrawingToMemory(db, bytes, &cause);
+    es = writeDrawing(db, piece, &flush, &cause);
     if (es != Acad::eOk) {
-        setError(error, path + ": " + cause + "; nothing was written");
+        // The temporary file goes with `file`; the old drawing stays as it was.
+        setError(error, fileError.empty() ? path + ": " + cause + "; nothing was written" : fileError);
         return es;
     }
-    return cadhostReplaceFile(path, bytes, error);
+    return file.commit(sync, error);
 }
 
 // ---------------------------------------------------------------------------------------------

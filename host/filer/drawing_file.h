@@ -14,8 +14,11 @@ class AcDbDatabase;
 //
 // Saving replaces the file safely (see cadhostReplaceFile): the name holds the old or the new
 // complete drawing at every moment, and the previous one stays as "<path>.bak". Erased objects
-// are left out. On failure the status says what went wrong and *error holds one line.
-Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error = nullptr);
+// are left out. On failure the status says what went wrong and *error holds one line. The file is
+// written in pieces as the records are made; without sync the flush to disk is skipped
+// (benchmarks).
+Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error = nullptr,
+                                     bool sync = true);
 // The file's bytes without touching any file.
 Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8_t>& bytes,
                                              std::string* error = nullptr);

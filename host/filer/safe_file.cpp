@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -26,26 +27,29 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes everything or fails; the test seam cuts the write where it was asked to.
-bool writeAll(int fd, const uint8_t* data, size_t size, size_t& written)
+// Writes everything or fails; the test seam cuts the write where it was asked to. fileSize counts
+// the bytes of the whole file so far.
+bool writeAll(int fd, const uint8_t* data, size_t size, size_t& fileSize)
 {
     size_t limit = g_failAfter.load();
-    while (written < size) {
-        size_t chunk = std::min<size_t>(size - written, 1 << 20);
-        if (limit != SIZE_MAX && written + chunk > limit) {
-            chunk = limit > written ? limit - written : 0;
+    size_t done = 0;
+    while (done < size) {
+        size_t chunk = std::min<size_t>(size - done, 1 << 20);
+        if (limit != SIZE_MAX && fileSize + chunk > limit) {
+            chunk = limit > fileSize ? limit - fileSize : 0;
             if (chunk == 0) {
                 errno = ENOSPC;
                 return false;
             }
         }
-        ssize_t n = ::write(fd, data + written, chunk);
+        ssize_t n = ::write(fd, data + done, chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        written += static_cast<size_t>(n);
+        done += static_cast<size_t>(n);
+        fileSize += static_cast<size_t>(n);
     }
     return true;
 }
@@ -97,27 +101,42 @@ bool keepBackup(const std::string& path, std::string& cause)
 
 void cadhostSetReplaceFileFailureAfter(size_t bytes) { g_failAfter.store(bytes); }
 
-Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size, std::string* error,
-                                     bool sync)
+ReplacingFile::~ReplacingFile() { abandon(); }
+
+void ReplacingFile::abandon()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
+Acad::ErrorStatus ReplacingFile::fail(const std::string& step, std::string* error)
+{
+    std::string cause = std::strerror(errno);
+    abandon();
+    setError(error, m_path + ": " + step + ": " + cause + "; the previous file is unchanged");
+    return Acad::eFileAccessError;
+}
+
+Acad::ErrorStatus ReplacingFile::begin(const std::string& path, std::string* error)
+{
+    abandon();
+    m_path = path;
+    m_written = 0;
     if (path.empty()) {
         setError(error, "no file name given");
         return Acad::eInvalidInput;
     }
     std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    m_fd = ::mkstemp(temp.data());
+    if (m_fd < 0) {
         setError(error, path + ": cannot create a temporary file beside it: " + std::strerror(errno));
         return Acad::eFileAccessError;
     }
-    auto fail = [&](const std::string& step) {
-        std::string cause = std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        setError(error, path + ": " + step + ": " + cause + "; the previous file is unchanged");
-        return Acad::eFileAccessError;
-    };
+    m_temp = temp;
     // mkstemp makes the file private; a drawing gets the ordinary permissions of a new file, or
     // those of the file it replaces.
     struct stat old {};
@@ -129,35 +148,64 @@ Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* dat
         ::umask(mask);
         mode &= ~mask;
     }
-    ::fchmod(fd, mode);
-    size_t written = 0;
-    if (!writeAll(fd, data, size, written))
-        return fail("writing the temporary file failed after " + std::to_string(written) + " of " +
-                    std::to_string(size) + " bytes");
-    if (sync && ::fsync(fd) != 0)
-        return fail("flushing the temporary file to disk failed");
-    if (::close(fd) != 0) {
-        fd = -1;
-        return fail("closing the temporary file failed");
-    }
-    fd = -1;
-    std::string cause;
-    if (!keepBackup(path, cause)) {
-        ::unlink(temp.c_str());
-        setError(error, path + ": keeping the previous file as a backup failed: " + cause + "; the previous file is unchanged");
+    ::fchmod(m_fd, mode);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ReplacingFile::write(const uint8_t* data, size_t size, std::string* error)
+{
+    if (m_fd < 0) {
+        setError(error, m_path + ": the temporary file is not open; the previous file is unchanged");
         return Acad::eFileAccessError;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail("renaming the temporary file into place failed");
+    if (!writeAll(m_fd, data, size, m_written))
+        return fail("writing the temporary file failed after " + std::to_string(m_written) + " bytes", error);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
+{
+    if (m_fd < 0) {
+        setError(error, m_path + ": the temporary file is not open; the previous file is unchanged");
+        return Acad::eFileAccessError;
+    }
+    if (sync && ::fsync(m_fd) != 0)
+        return fail("flushing the temporary file to disk failed", error);
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return fail("closing the temporary file failed", error);
+    std::string cause;
+    if (!keepBackup(m_path, cause)) {
+        abandon();
+        setError(error, m_path + ": keeping the previous file as a backup failed: " + cause +
+                            "; the previous file is unchanged");
+        return Acad::eFileAccessError;
+    }
+    if (::rename(m_temp.c_str(), m_path.c_str()) != 0)
+        return fail("renaming the temporary file into place failed", error);
+    m_temp.clear();
     if (sync) {
         // The rename itself reaches the disk once the folder is synced.
-        int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
         }
     }
     return Acad::eOk;
+}
+
+Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size, std::string* error,
+                                     bool sync)
+{
+    ReplacingFile file;
+    Acad::ErrorStatus es = file.begin(path, error);
+    if (es == Acad::eOk)
+        es = file.write(data, size, error);
+    if (es == Acad::eOk)
+        es = file.commit(sync, error);
+    return es;
 }
 
 Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string* error)
@@ -175,11 +223,13 @@ Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint
         setError(error, path + ": is a folder, not a file");
         return Acad::eFileAccessError;
     }
-    if (st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buffer[1 << 16];
+    // Straight into the buffer, with a byte to spare so that the end shows without growing it.
+    size_t got = 0;
+    data.resize(std::max<size_t>(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 0, 1 << 16));
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == data.size())
+            data.resize(data.size() * 2);
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -190,8 +240,9 @@ Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint
         }
         if (n == 0)
             break;
-        data.insert(data.end(), buffer, buffer + n);
+        got += static_cast<size_t>(n);
     }
+    data.resize(got);
     ::close(fd);
     return Acad::eOk;
 }

@@ -11,6 +11,34 @@
 // file is kept as "<path>.bak", and the temporary file is renamed over the old one. On any
 // failure the old file is left whole, the temporary file is removed, and the error names the
 // step and the cause. Without sync the flush to disk is skipped (benchmarks).
+//
+// The content may come in pieces as it is made (write), so that a large drawing never has to
+// be held whole in memory; a replacement that is not committed is undone when it goes away.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    // Creates the temporary file beside path.
+    Acad::ErrorStatus begin(const std::string& path, std::string* error);
+    // Appends to the temporary file.
+    Acad::ErrorStatus write(const uint8_t* data, size_t size, std::string* error);
+    // Flushes (with sync), keeps the backup and renames the temporary file into place.
+    Acad::ErrorStatus commit(bool sync, std::string* error);
+    // Removes the temporary file; the old file stays as it was.
+    void abandon();
+
+private:
+    Acad::ErrorStatus fail(const std::string& step, std::string* error);
+
+    std::string m_path;
+    std::string m_temp;
+    int m_fd = -1;
+    size_t m_written = 0;
+};
+
 Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size,
                                      std::string* error = nullptr, bool sync = true);
 inline Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const std::vector<uint8_t>& data,
