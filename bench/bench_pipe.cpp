@@ -1,5 +1,6 @@
 #include "bench_pipe.h"
 
+#include <string>
 #include <tuple>
 
 #include "host/filer/dwg_filer.h"
@@ -23,8 +24,8 @@ constexpr std::tuple fields{
     Field<double>{41, &BenchPipe::length},         Field<double>{42, &BenchPipe::cutLength},
     Field<double>{43, &BenchPipe::textHeight},     Field<double>{44, &BenchPipe::textWidth},
     Field<double>{50, &BenchPipe::rotation},       Field<double>{38, &BenchPipe::elevation},
-    Field<std::wstring>{1, &BenchPipe::diameterText}, Field<std::wstring>{3, &BenchPipe::lengthText},
-    Field<std::wstring>{4, &BenchPipe::note},      Field<int16_t>{72, &BenchPipe::textColor},
+    Field<wchar_t*>{1, &BenchPipe::diameterText}, Field<wchar_t*>{3, &BenchPipe::lengthText},
+    Field<wchar_t*>{4, &BenchPipe::note},      Field<int16_t>{72, &BenchPipe::textColor},
     Field<int16_t>{75, &BenchPipe::kind},          Field<int32_t>{90, &BenchPipe::section},
     Field<int32_t>{91, &BenchPipe::flags},         Field<bool>{290, &BenchPipe::visible},
 };
@@ -37,31 +38,31 @@ void forEachField(Visit visit)
 
 void dwgOut(AcDbDwgFiler* f, const AcGePoint3d& v) { f->writePoint3d(v); }
 void dwgOut(AcDbDwgFiler* f, double v) { f->writeDouble(v); }
-void dwgOut(AcDbDwgFiler* f, const std::wstring& v) { f->writeString(v.c_str()); }
+void dwgOut(AcDbDwgFiler* f, const wchar_t* v) { f->writeString(v ? v : L""); }
 void dwgOut(AcDbDwgFiler* f, int16_t v) { f->writeInt16(v); }
 void dwgOut(AcDbDwgFiler* f, int32_t v) { f->writeInt32(v); }
 void dwgOut(AcDbDwgFiler* f, bool v) { f->writeBool(v); }
 void dwgIn(AcDbDwgFiler* f, AcGePoint3d& v) { f->readPoint3d(&v); }
 void dwgIn(AcDbDwgFiler* f, double& v) { f->readDouble(&v); }
-void dwgIn(AcDbDwgFiler* f, std::wstring& v)
+void dwgIn(AcDbDwgFiler* f, wchar_t*& v)
 {
     wchar_t* text = nullptr;
     f->readString(&text);
+    acutDelBuffer(v);
     v = text;
-    acutDelBuffer(text);
 }
 void dwgIn(AcDbDwgFiler* f, int16_t& v) { f->readInt16(&v); }
 void dwgIn(AcDbDwgFiler* f, int32_t& v) { f->readInt32(&v); }
 void dwgIn(AcDbDwgFiler* f, bool& v) { f->readBool(&v); }
 void dxfOut(AcDbDxfFiler* f, int c, const AcGePoint3d& v) { f->writePoint3d(c, v); }
 void dxfOut(AcDbDxfFiler* f, int c, double v) { f->writeDouble(c, v); }
-void dxfOut(AcDbDxfFiler* f, int c, const std::wstring& v) { f->writeString(c, v.c_str()); }
+void dxfOut(AcDbDxfFiler* f, int c, const wchar_t* v) { f->writeString(c, v ? v : L""); }
 void dxfOut(AcDbDxfFiler* f, int c, int16_t v) { f->writeInt16(c, v); }
 void dxfOut(AcDbDxfFiler* f, int c, int32_t v) { f->writeInt32(c, v); }
 void dxfOut(AcDbDxfFiler* f, int c, bool v) { f->writeBool(c, v); }
 void dxfIn(const resbuf& rb, AcGePoint3d& v) { v.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]); }
 void dxfIn(const resbuf& rb, double& v) { v = rb.resval.rreal; }
-void dxfIn(const resbuf& rb, std::wstring& v) { v = rb.resval.rstring; }
+void dxfIn(const resbuf& rb, wchar_t*& v) { acutUpdString(rb.resval.rstring, v); }
 void dxfIn(const resbuf& rb, int16_t& v) { v = rb.resval.rint; }
 void dxfIn(const resbuf& rb, int32_t& v) { v = rb.resval.rlong; }
 void dxfIn(const resbuf& rb, bool& v) { v = rb.resval.rint != 0; }
@@ -117,6 +118,12 @@ Acad::ErrorStatus BenchPipe::dxfInFields(AcDbDxfFiler* filer)
     return filer->filerStatus();
 }
 
+BenchPipe::~BenchPipe()
+{
+    for (wchar_t* BenchPipe::*text : {&BenchPipe::diameterText, &BenchPipe::lengthText, &BenchPipe::note})
+        acutDelBuffer(this->*text);
+}
+
 BenchPipe* BenchPipe::make(int i)
 {
     auto* p = new BenchPipe;
@@ -133,9 +140,9 @@ BenchPipe* BenchPipe::make(int i)
     p->textWidth = 0.8;
     p->rotation = (i % 360) * 0.017453292519943295;
     p->elevation = 10.5;
-    p->diameterText = L" 1\u00bc\"";
-    p->lengthText = std::to_wstring(12 + i % 7) + L"'-0\"";
-    p->note = L"branch line " + std::to_wstring(i % 40);
+    acutNewString(L" 1\u00bc\"", p->diameterText);
+    acutNewString((std::to_wstring(12 + i % 7) + L"'-0\"").c_str(), p->lengthText);
+    acutNewString((L"branch line " + std::to_wstring(i % 40)).c_str(), p->note);
     p->textColor = static_cast<int16_t>(i % 255 + 1);
     p->kind = static_cast<int16_t>(i % 10);
     p->section = i / 100;
