@@ -1,5 +1,7 @@
 #include "host/db/handle_map.h"
 
+#include <algorithm>
+
 namespace {
 // At most half full: probes stay short.
 constexpr size_t kMinCapacity = 16;
@@ -56,4 +58,15 @@ void HandleMap::rehash(size_t capacity)
             i = (i + 1) & m_mask;
         m_slots[i] = slot;
     }
+}
+
+size_t HandleMap::longestRun() const
+{
+    // Runs may wrap round the end of the table: walk it twice over.
+    size_t longest = 0, current = 0;
+    for (size_t i = 0; i < 2 * m_slots.size() && longest < m_slots.size(); ++i) {
+        current = m_slots[i & m_mask].handle ? current + 1 : 0;
+        longest = std::max(longest, current);
+    }
+    return longest;
 }

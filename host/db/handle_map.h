@@ -28,6 +28,8 @@ public:
     // Room for this many handles without growing.
     void reserve(size_t count);
     size_t size() const { return m_count; }
+    // The longest run of occupied slots: no look-up probes further.
+    size_t longestRun() const;
 
 private:
     struct Slot {
@@ -35,8 +37,13 @@ private:
         AcDbStub* stub = nullptr;
     };
 
-    // Fibonacci hashing: handles given out one after the other spread over the whole table.
-    size_t slotOf(uint64_t handle) const { return static_cast<size_t>((handle * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    // Fibonacci hashing of runs of eight handles: a run is spread over the table like any key,
+    // while the handles of a run, which drawings give out one after the other, share a cache line
+    // or two, so that walking objects in handle order does not miss the cache at every step.
+    size_t slotOf(uint64_t handle) const
+    {
+        return (static_cast<size_t>(((handle >> 3) * 0x9E3779B97F4A7C15ull) >> m_shift) + (handle & 7)) & m_mask;
+    }
     void rehash(size_t capacity);
 
     std::vector<Slot> m_slots;

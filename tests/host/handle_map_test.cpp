@@ -23,13 +23,16 @@ std::vector<uint64_t> run(uint64_t first, uint64_t step, size_t count)
 }
 
 // Sets that stress the index differently: handles given out one after the other (the usual
-// drawing), strides that are powers of two (same low bits), handles near the top of the range,
-// and enough of them to grow the table many times.
+// drawing), strides that are powers of two (same low bits) or odd, handles near the top of the
+// range, and enough of them to grow the table many times.
 const HandleSet kSets[] = {
     {"sequential", run(1, 1, 5000)},
     {"stride 4096", run(0x1000, 0x1000, 3000)},
     {"stride 2^32", run(1ull << 32, 1ull << 32, 1000)},
     {"top of the range", run(UINT64_MAX - 2000, 1, 2000)},
+    {"stride 8", run(8, 8, 5000)},
+    {"stride 3", run(5, 3, 5000)},
+    {"sequential, many", run(0x20000, 1, 200000)},
     {"one", {0x2A}},
 };
 
@@ -52,6 +55,19 @@ TEST(HandleMapTest, EveryHandleFindsItsStubAndNoOtherHandleFindsOne)
             EXPECT_EQ(map.find(missing), nullptr) << "handle " << missing;
         }
         EXPECT_EQ(map.find(0), nullptr);
+    }
+}
+
+// Linear probing slows to a crawl when keys pile up in long runs; every set must stay spread.
+TEST(HandleMapTest, NoSetPilesUpIntoLongRuns)
+{
+    for (const HandleSet& set : kSets) {
+        SCOPED_TRACE(set.name);
+        HandleMap map;
+        AcDbStub stub;
+        for (uint64_t h : set.handles)
+            map.insert(h, &stub);
+        EXPECT_LE(map.longestRun(), 32u);
     }
 }
 
