@@ -10,9 +10,7 @@ const wchar_t kSharedEmpty[] = L"";
 
 ziruzUvod::ziruzUvod()
 {
-    // Every text starts as an empty copy; then the text setters give the defaults.
-    for (wchar_t* PipeRecord::*text : kPipeTexts)
-        acutUpdString(L"", m.*text);
+    // The text setters give every text its first copy (a null text reads as empty until then).
     setStrDiam(L"?");
     setStrLength(L"");
     setStrCutLength(L"");
