@@ -139,17 +139,17 @@ void ProxyGraphicsWriter::shell(const GiTraits& traits, const GiShell& shell)
 {
     applyTraits(traits);
     begin(kShell);
+    // Points and the face list go out as they lie in memory: three doubles a point, the list's
+    // 32-bit entries in order.
+    static_assert(sizeof(AcGePoint3d) == 3 * sizeof(double), "a point is three doubles");
     putInt32(static_cast<int32_t>(shell.vertexCount));
-    for (uint32_t i = 0; i < shell.vertexCount; ++i)
-        putPoint(shell.vertices[i].x, shell.vertices[i].y, shell.vertices[i].z);
+    m_stream.put(shell.vertices, shell.vertexCount * sizeof(AcGePoint3d));
     putInt32(static_cast<int32_t>(shell.faceListSize));
+    m_stream.put(shell.faceList, shell.faceListSize * sizeof(int32_t));
     uint32_t loops = 0, edges = 0;
     for (uint32_t i = 0; i < shell.faceListSize;) {
         int32_t count = shell.faceList[i];
         uint32_t size = static_cast<uint32_t>(count < 0 ? -static_cast<int64_t>(count) : count);
-        putInt32(count);
-        for (uint32_t k = 1; k <= size && i + k < shell.faceListSize; ++k)
-            putInt32(shell.faceList[i + k]);
         ++loops;
         edges += size;
         i += 1 + size;
@@ -160,14 +160,22 @@ void ProxyGraphicsWriter::shell(const GiTraits& traits, const GiShell& shell)
     const bool faceColors = shell.faceColors && shell.faceCount == loops;
     putInt32(edgeColors ? kShellDataHasColors : 0);
     if (edgeColors)
-        for (uint32_t i = 0; i < edges; ++i)
-            putInt32(shell.edgeColors[i]);
+        putColors(shell.edgeColors, edges);
     putInt32(faceColors ? kShellDataHasColors : 0);
     if (faceColors)
-        for (uint32_t i = 0; i < loops; ++i)
-            putInt32(shell.faceColors[i]);
+        putColors(shell.faceColors, loops);
     putInt32(0);  // no vertex data
     end();
+}
+
+// Colour indices widen to 32 bits.
+void ProxyGraphicsWriter::putColors(const short* colors, uint32_t count)
+{
+    uint8_t* out = m_stream.append(count * sizeof(int32_t));
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t color = colors[i];
+        std::memcpy(out + i * sizeof(int32_t), &color, sizeof color);
+    }
 }
 
 std::vector<uint8_t> ProxyGraphicsWriter::takeStream()

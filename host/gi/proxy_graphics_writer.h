@@ -42,6 +42,7 @@ private:
         m_stream.putValue(xyz);
     }
     void putString(const std::string& utf8);
+    void putColors(const short* colors, uint32_t count);
 
     const ProxyGraphicsTables& m_tables;
     // The stream's head, then the commands: taking the stream copies nothing. The first room

@@ -31,6 +31,16 @@ public:
         m_length += size;
     }
 
+    // Room for size more bytes, counted as written: the caller fills them in place.
+    uint8_t* append(size_t size)
+    {
+        if (m_bytes.size() - m_length < size)
+            makeRoom(size);
+        uint8_t* at = m_bytes.data() + m_length;
+        m_length += size;
+        return at;
+    }
+
     size_t size() const { return m_length; }
     uint8_t* data() { return m_bytes.data(); }
     const uint8_t* data() const { return m_bytes.data(); }
