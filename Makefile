@@ -37,8 +37,10 @@ demo: build
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCADHOST_FUZZ=ON >/dev/null
 
+# Only the fuzz targets: the host library of this build is instrumented, and the program and the
+# tests, which are not, cannot link against it.
 fuzz: setup $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target cadb_reader_fuzz dxf_reader_fuzz
 	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 $(BENCH_BUILD)/build.ninja:
