@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "host/filer/dxf_hex.h"
 #include "host/ut/resbuf.h"
 #include "host/ut/strings.h"
 
@@ -12,21 +13,10 @@ bool cadhostDecodeDxfBinary(std::string_view text, std::vector<unsigned char>& o
     out.clear();
     if (text.size() % 2)
         return false;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    out.reserve(text.size() / 2);
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = nibble(text[i]), lo = nibble(text[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        out.push_back(static_cast<unsigned char>(hi * 16 + lo));
+    out.resize(text.size() / 2);
+    if (!dxf::readHex(text.data(), text.size(), out.data())) {
+        out.clear();
+        return false;
     }
     return true;
 }

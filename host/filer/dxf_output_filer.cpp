@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "host/filer/dxf_hex.h"
 #include "host/filer/dxf_text.h"
 
 Acad::ErrorStatus DxfOutputFiler::fail(int code, const std::string& why)
@@ -165,18 +166,15 @@ Acad::ErrorStatus DxfOutputFiler::writeAcDbHandle(int code, const AcDbHandle& ha
 
 Acad::ErrorStatus DxfOutputFiler::writeBinaryChunk(int code, const void* data, size_t size)
 {
-    static const char digits[] = "0123456789ABCDEF";
     const auto* bytes = static_cast<const uint8_t*>(data);
     // Longer data go out as several groups of the same code, as DXF carries binary data.
     size_t offset = 0;
     do {
         size_t chunk = std::min(size - offset, dxf::kMaxBinaryChunk);
         dxf::appendCode(m_out, code);
-        for (size_t i = 0; i < chunk; ++i) {
-            m_out.push_back(digits[bytes[offset + i] >> 4]);
-            m_out.push_back(digits[bytes[offset + i] & 15]);
-        }
-        m_out.push_back('\n');
+        size_t at = m_out.size();
+        m_out.resize(at + 2 * chunk + 1);
+        *dxf::writeHex(m_out.data() + at, bytes + offset, chunk) = '\n';
         offset += chunk;
     } while (offset < size);
     return m_status;
