@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -104,11 +105,19 @@ const StandardGroup* standardGroupsOf(const char* type)
     return kMleaderStyleGroups;
 }
 
+// Hands the text made so far on to the file; the writer then goes on in the same buffer.
+using FlushText = std::function<Acad::ErrorStatus(const std::string&)>;
+
 class DocumentWriter {
     static constexpr size_t kBytesPerObject = 512;
+    static constexpr size_t kFlushAt = 512 * 1024;
 
 public:
-    DocumentWriter(AcDbDatabase* db, std::string& out) : m_db(db), m_out(out), m_filer(db, out) {}
+    // With flush, the text goes out in pieces between objects and out keeps the last piece.
+    DocumentWriter(AcDbDatabase* db, std::string& out, const FlushText* flush = nullptr)
+        : m_db(db), m_out(out), m_filer(db, out), m_flush(flush)
+    {
+    }
 
     Acad::ErrorStatus run(std::string* error)
     {
@@ -121,7 +130,7 @@ public:
         m_graphicsTables = ProxyGraphicsTables::of(m_db);
         // Room for more than most objects take, so that the text is rarely moved while it grows:
         // a large reservation costs only the pages actually written.
-        m_out.reserve(m_objectCount * kBytesPerObject + 16384);
+        m_out.reserve(m_flush ? kFlushAt + kFlushAt / 4 : m_objectCount * kBytesPerObject + 16384);
         writeHeader();
         writeClasses();
         writeTables();
@@ -832,8 +841,18 @@ private:
 
     // ----- One entity or object.
 
+    void flushIfFull()
+    {
+        if (!m_flush || m_out.size() < kFlushAt || !m_problem.empty() || m_filer.filerStatus() != Acad::eOk)
+            return;
+        if ((*m_flush)(m_out) != Acad::eOk)
+            m_problem = "the file could not be written";
+        m_out.clear();
+    }
+
     void writeObject(AcDbObject* o)
     {
+        flushIfFull();
         ReadAccess access(o);
         switch (formOf(o)) {
         case Form::kVerbatim: {
@@ -909,6 +928,7 @@ private:
     AcDbDatabase* m_db;
     std::string& m_out;
     DxfOutputFiler m_filer;
+    const FlushText* m_flush = nullptr;
     std::string m_problem;
 
     AcDbBlockTable* m_blockTable = nullptr;
@@ -958,13 +978,27 @@ Acad::ErrorStatus cadhostWriteDxfToMemory(AcDbDatabase* db, std::string& text, s
 
 Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std::string* error)
 {
+    ReplacingFile file;
+    Acad::ErrorStatus es = file.begin(path, error);
+    if (es != Acad::eOk)
+        return es;
+    std::string fileError;
+    FlushText flush = [&](const std::string& piece) {
+        return file.write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size(), &fileError);
+    };
     std::string text;
     std::string cause;
-    Acad::ErrorStatus es = cadhostWriteDxfToMemory(db, text, &cause);
+    DocumentWriter writer(db, text, &flush);
+    es = writer.run(&cause);
+    if (es == Acad::eOk)
+        es = flush(text);
     if (es != Acad::eOk) {
+        // The temporary file goes with `file`; the old file stays as it was.
+        if (!fileError.empty())
+            es = Acad::eFileAccessError;
         if (error)
-            *error = path + ": " + cause + "; nothing was written";
+            *error = fileError.empty() ? path + ": " + cause + "; nothing was written" : fileError;
         return es;
     }
-    return cadhostReplaceFile(path, text, error);
+    return file.commit(true, error);
 }

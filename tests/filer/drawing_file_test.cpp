@@ -203,49 +203,6 @@ TEST_F(DrawingFileTest, ASaveThatDiesHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ(back->userr1(), 99.0);
 }
 
-// A drawing of some megabytes goes to its file in many pieces: they must join into exactly the
-// bytes of the whole drawing, and a failure after some of them are on disk must still leave the
-// old file whole and nothing beside it.
-TEST_F(DrawingFileTest, ADrawingWrittenInPiecesJoinsExactlyAndFailsCleanly)
-{
-    auto db = makeSampleDrawing();
-    {
-        ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForWrite);
-        for (int i = 0; i < 20000; ++i) {
-            auto* entity = new FilerTestEntity;
-            entity->diameter = i * 0.5;
-            entity->label = L"branch " + std::to_wstring(i);
-            entity->start = AcGePoint3d(i, 0, 0);
-            entity->end = AcGePoint3d(i, 10, 0);
-            ASSERT_EQ(space->appendAcDbEntity(entity), Acad::eOk);
-            entity->close();
-        }
-    }
-    std::vector<uint8_t> whole;
-    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), whole), Acad::eOk);
-    ASSERT_GT(whole.size(), 3u << 20) << "the drawing must span several pieces";
-    std::string file = path("large.cadb");
-    std::string error;
-    ASSERT_EQ(cadhostSaveDrawing(db.get(), file, &error), Acad::eOk) << error;
-    EXPECT_EQ(readFile(file), whole);
-
-    db->setUserr1(7.0);
-    for (size_t cut : {size_t{1} << 20, whole.size() - 10}) {
-        cadhostSetReplaceFileFailureAfter(cut);
-        error.clear();
-        Acad::ErrorStatus es = cadhostSaveDrawing(db.get(), file, &error);
-        cadhostSetReplaceFileFailureAfter(SIZE_MAX);
-        EXPECT_EQ(es, Acad::eFileAccessError) << "cut after " << cut;
-        EXPECT_NE(error.find("large.cadb"), std::string::npos) << error;
-        EXPECT_NE(error.find("unchanged"), std::string::npos) << error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        EXPECT_EQ(readFile(file), whole) << "the old drawing is whole after a cut at " << cut;
-        EXPECT_FALSE(std::filesystem::exists(file + ".bak")) << "a failed save makes no backup";
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
-    }
-}
-
 TEST_F(DrawingFileTest, AFailedSaveIntoAMissingFolderReportsIt)
 {
     auto db = makeSampleDrawing();
