@@ -5,7 +5,8 @@
 #endif
 
 // Graphics stored with every custom entity make binary groups a large part of a DXF file, so
-// sixteen bytes are handled at a time where the processor allows; the tail goes byte by byte.
+// sixteen bytes are handled at a time where the processor allows, then eight, and the last few
+// byte by byte.
 namespace dxf {
 
 namespace {
@@ -69,6 +70,14 @@ char* writeHex(char* out, const uint8_t* bytes, size_t size)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(high, low));
         out += 32;
     }
+    if (i + 8 <= size) {
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i high = digitsOf(_mm_and_si128(_mm_srli_epi16(b, 4), lowNibble));
+        const __m128i low = digitsOf(_mm_and_si128(b, lowNibble));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(high, low));
+        out += 16;
+        i += 8;
+    }
 #endif
     for (; i < size; ++i) {
         *out++ = digitOf(bytes[i] >> 4);
@@ -88,6 +97,14 @@ bool readHex(const char* digits, size_t count, uint8_t* out)
             return false;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairsOf(first), pairsOf(second)));
         out += 16;
+    }
+    if (i + 16 <= count) {
+        __m128i values;
+        if (!valuesOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(digits + i)), values))
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairsOf(values), _mm_setzero_si128()));
+        out += 8;
+        i += 16;
     }
 #endif
     for (; i + 1 < count; i += 2) {

@@ -22,8 +22,9 @@ std::string plainHex(const std::vector<uint8_t>& bytes)
     return out;
 }
 
-// Lengths around the sixteen bytes taken at a time: none, tail only, whole blocks, both.
-const size_t kLengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 127, 256};
+// Lengths around the sixteen and eight bytes taken at a time: none, tail only, whole blocks,
+// blocks and tails of every kind.
+const size_t kLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 127, 256};
 }  // namespace
 
 TEST(DxfHex, EveryByteGoesOutAsItsTwoDigitsAndComesBack)
