@@ -1,7 +1,6 @@
 #include "host/filer/drawing_file.h"
 
 #include <cstring>
-#include <functional>
 #include <span>
 #include <unordered_map>
 
@@ -173,7 +172,6 @@ std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
             order.push_back(s.object);
     });
     size_t listed = 0;
-    size_t before = order.size();
     for (AcDbBlockTableRecord* block : blocks) {
         AcDbObjectId blockId = block->objectId();
         for (const AcDbObjectId& id : block->entityIds()) {
@@ -188,7 +186,6 @@ std::vector<AcDbObject*> objectsInFileOrder(AcDbDatabase* db)
         return order;
     // The lists and the owners disagree (an entity listed twice, or owned but not listed):
     // plain database order loses nothing.
-    order.resize(before);
     order.clear();
     db->forEachStub([&](const AcDbStub& s) {
         if (s.object && !s.erased)
@@ -292,13 +289,12 @@ bool cadhostLooksLikeDrawingFile(const uint8_t* data, size_t size)
 
 namespace {
 
-// Hands the bytes made so far on to the file, keeping the buffer: a save then works in a piece
-// that stays in the cache instead of a copy of the whole drawing.
-using FlushBytes = std::function<Acad::ErrorStatus(const std::vector<uint8_t>&)>;
+// Pieces of this size go to the file as they fill, from a buffer that stays in the cache instead
+// of a copy of the whole drawing.
 constexpr size_t kFlushAt = 512 * 1024;
 
-// Writes the drawing into out, or through flush in pieces when it is given.
-Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, const FlushBytes* flush,
+// Writes the drawing into out, or in pieces through flush when it is given.
+Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, const TakePiece* flush,
                                std::string* error)
 {
     out.clear();
@@ -356,7 +352,7 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, cons
             return es;
         }
         if (flush && out.size() >= kFlushAt) {
-            es = (*flush)(out);
+            es = (*flush)(out.data(), out.size());
             out.clear();
             if (es != Acad::eOk)
                 return es;
@@ -372,7 +368,7 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, cons
     put<uint64_t>(out, objects.size());
     putCrc(out, from);
     if (flush) {
-        Acad::ErrorStatus es = (*flush)(out);
+        Acad::ErrorStatus es = (*flush)(out.data(), out.size());
         out.clear();
         return es;
     }
@@ -388,25 +384,10 @@ Acad::ErrorStatus cadhostSaveDrawingToMemory(AcDbDatabase* db, std::vector<uint8
 
 Acad::ErrorStatus cadhostSaveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, bool sync)
 {
-    if (!db) {
-        setError(error, path + ": no drawing to save; nothing was written");
-        return Acad::eNoDatabase;
-    }
-    ReplacingFile file;
-    Acad::ErrorStatus es = file.begin(path, error);
-    if (es != Acad::eOk)
-        return es;
-    std::string fileError;
-    FlushBytes flush = [&](const std::vector<uint8_t>& bytes) { return file.write(bytes.data(), bytes.size(), &fileError); };
-    std::vector<uint8_t> piece;
-    std::string cause;
-    es = writeDrawing(db, piece, &flush, &cause);
-    if (es != Acad::eOk) {
-        // The temporary file goes with `file`; the old drawing stays as it was.
-        setError(error, fileError.empty() ? path + ": " + cause + "; nothing was written" : fileError);
-        return es;
-    }
-    return file.commit(sync, error);
+    return cadhostReplaceFileInPieces(path, sync, error, [db](const TakePiece& take, std::string& cause) {
+        std::vector<uint8_t> piece;
+        return writeDrawing(db, piece, &take, &cause);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

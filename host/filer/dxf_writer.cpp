@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -105,16 +104,13 @@ const StandardGroup* standardGroupsOf(const char* type)
     return kMleaderStyleGroups;
 }
 
-// Hands the text made so far on to the file; the writer then goes on in the same buffer.
-using FlushText = std::function<Acad::ErrorStatus(const std::string&)>;
-
 class DocumentWriter {
     static constexpr size_t kBytesPerObject = 512;
     static constexpr size_t kFlushAt = 512 * 1024;
 
 public:
     // With flush, the text goes out in pieces between objects and out keeps the last piece.
-    DocumentWriter(AcDbDatabase* db, std::string& out, const FlushText* flush = nullptr)
+    DocumentWriter(AcDbDatabase* db, std::string& out, const TakePiece* flush = nullptr)
         : m_db(db), m_out(out), m_filer(db, out), m_flush(flush)
     {
     }
@@ -144,6 +140,12 @@ public:
             return m_filer.filerStatus() != Acad::eOk ? m_filer.filerStatus() : Acad::eInvalidInput;
         }
         return Acad::eOk;
+    }
+
+    // Hands the text made so far on to the file; the writer then goes on in the same buffer.
+    Acad::ErrorStatus flushText()
+    {
+        return (*m_flush)(reinterpret_cast<const uint8_t*>(m_out.data()), m_out.size());
     }
 
 private:
@@ -845,7 +847,7 @@ private:
     {
         if (!m_flush || m_out.size() < kFlushAt || !m_problem.empty() || m_filer.filerStatus() != Acad::eOk)
             return;
-        if ((*m_flush)(m_out) != Acad::eOk)
+        if (flushText() != Acad::eOk)
             m_problem = "the file could not be written";
         m_out.clear();
     }
@@ -928,7 +930,7 @@ private:
     AcDbDatabase* m_db;
     std::string& m_out;
     DxfOutputFiler m_filer;
-    const FlushText* m_flush = nullptr;
+    const TakePiece* m_flush = nullptr;
     std::string m_problem;
 
     AcDbBlockTable* m_blockTable = nullptr;
@@ -978,27 +980,10 @@ Acad::ErrorStatus cadhostWriteDxfToMemory(AcDbDatabase* db, std::string& text, s
 
 Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std::string* error)
 {
-    ReplacingFile file;
-    Acad::ErrorStatus es = file.begin(path, error);
-    if (es != Acad::eOk)
-        return es;
-    std::string fileError;
-    FlushText flush = [&](const std::string& piece) {
-        return file.write(reinterpret_cast<const uint8_t*>(piece.data()), piece.size(), &fileError);
-    };
-    std::string text;
-    std::string cause;
-    DocumentWriter writer(db, text, &flush);
-    es = writer.run(&cause);
-    if (es == Acad::eOk)
-        es = flush(text);
-    if (es != Acad::eOk) {
-        // The temporary file goes with `file`; the old file stays as it was.
-        if (!fileError.empty())
-            es = Acad::eFileAccessError;
-        if (error)
-            *error = fileError.empty() ? path + ": " + cause + "; nothing was written" : fileError;
-        return es;
-    }
-    return file.commit(true, error);
+    return cadhostReplaceFileInPieces(path, true, error, [db](const TakePiece& take, std::string& cause) {
+        std::string text;
+        DocumentWriter writer(db, text, &take);
+        Acad::ErrorStatus es = writer.run(&cause);
+        return es == Acad::eOk ? writer.flushText() : es;
+    });
 }

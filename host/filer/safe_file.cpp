@@ -196,6 +196,29 @@ Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
     return Acad::eOk;
 }
 
+Acad::ErrorStatus cadhostReplaceFileInPieces(
+    const std::string& path, bool sync, std::string* error,
+    const std::function<Acad::ErrorStatus(const TakePiece& take, std::string& cause)>& write)
+{
+    ReplacingFile file;
+    Acad::ErrorStatus es = file.begin(path, error);
+    if (es != Acad::eOk)
+        return es;
+    std::string fileError;
+    TakePiece take = [&](const uint8_t* data, size_t size) { return file.write(data, size, &fileError); };
+    std::string cause;
+    es = write(take, cause);
+    if (es == Acad::eOk)
+        return file.commit(sync, error);
+    // The temporary file goes with `file`; the old file stays as it was.
+    if (!fileError.empty()) {
+        setError(error, fileError);
+        return Acad::eFileAccessError;
+    }
+    setError(error, path + ": " + cause + "; nothing was written");
+    return es;
+}
+
 Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size, std::string* error,
                                      bool sync)
 {

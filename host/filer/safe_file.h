@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ private:
     int m_fd = -1;
     size_t m_written = 0;
 };
+
+// Takes the next piece of a file being written; answers the write's status.
+using TakePiece = std::function<Acad::ErrorStatus(const uint8_t* data, size_t size)>;
+
+// Replaces path with what write hands to its TakePiece, piece by piece. When write fails,
+// *error names the file's own failure if there was one, or else path and write's cause, and
+// says that nothing was written; the old file is left whole either way.
+Acad::ErrorStatus cadhostReplaceFileInPieces(
+    const std::string& path, bool sync, std::string* error,
+    const std::function<Acad::ErrorStatus(const TakePiece& take, std::string& cause)>& write);
 
 Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* data, size_t size,
                                      std::string* error = nullptr, bool sync = true);
