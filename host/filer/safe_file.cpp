@@ -12,6 +12,14 @@
 
 namespace {
 std::atomic<size_t> g_failAfter{SIZE_MAX};
+std::atomic<size_t> g_fileFlushes{0}, g_folderFlushes{0};
+std::atomic<bool> g_linkFails{false};
+
+int flushToDisk(int fd, bool folder)
+{
+    ++(folder ? g_folderFlushes : g_fileFlushes);
+    return ::fsync(fd);
+}
 
 void setError(std::string* error, const std::string& text)
 {
@@ -66,7 +74,7 @@ bool keepBackup(const std::string& path, std::string& cause)
         cause = "cannot remove the old backup " + backup + ": " + std::strerror(errno);
         return false;
     }
-    if (::link(path.c_str(), backup.c_str()) == 0)
+    if (!g_linkFails.load() && ::link(path.c_str(), backup.c_str()) == 0)
         return true;
     // Copy through a temporary file so that a half-made backup never takes the backup's name.
     std::vector<uint8_t> old;
@@ -88,7 +96,7 @@ bool keepBackup(const std::string& path, std::string& cause)
         if (ok)
             written += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && flushToDisk(fd, false) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), backup.c_str()) == 0;
     if (!ok) {
@@ -100,6 +108,8 @@ bool keepBackup(const std::string& path, std::string& cause)
 }  // namespace
 
 void cadhostSetReplaceFileFailureAfter(size_t bytes) { g_failAfter.store(bytes); }
+ReplaceFileFlushes cadhostReplaceFileFlushes() { return {g_fileFlushes.load(), g_folderFlushes.load()}; }
+void cadhostSetReplaceFileLinkFails(bool fails) { g_linkFails.store(fails); }
 
 ReplacingFile::~ReplacingFile() { abandon(); }
 
@@ -169,7 +179,7 @@ Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
         setError(error, m_path + ": the temporary file is not open; the previous file is unchanged");
         return Acad::eFileAccessError;
     }
-    if (sync && ::fsync(m_fd) != 0)
+    if (sync && flushToDisk(m_fd, false) != 0)
         return fail("flushing the temporary file to disk failed", error);
     int fd = m_fd;
     m_fd = -1;
@@ -189,7 +199,7 @@ Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
         // The rename itself reaches the disk once the folder is synced.
         int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            ::fsync(dir);
+            flushToDisk(dir, true);
             ::close(dir);
         }
     }

@@ -66,6 +66,14 @@ inline Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const std::
 // Test seam: every later write of the temporary file fails once this many bytes are written,
 // as a full disk or a crash half-way through would (SIZE_MAX, the default, turns it off).
 void cadhostSetReplaceFileFailureAfter(size_t bytes);
+// Test seams: how many flushes to disk have been asked for so far, of files and of folders; and
+// a hard link for the backup that fails, as on a file system without links.
+struct ReplaceFileFlushes {
+    size_t files = 0;
+    size_t folders = 0;
+};
+ReplaceFileFlushes cadhostReplaceFileFlushes();
+void cadhostSetReplaceFileLinkFails(bool fails);
 
 // The whole content of a file; eFileNotFound or eFileAccessError with a one-line message.
 Acad::ErrorStatus cadhostReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string* error);

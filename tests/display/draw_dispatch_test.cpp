@@ -4,6 +4,7 @@
 
 #include "display_fixture.h"
 #include "host/gi/draw_contexts.h"
+#include "sizes/sizes_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ TEST_F(DrawDispatchTest, GlobalDiametersInModeTwo)
     pipeDisplaySettings().GlobalMains = L"5abc";
     addPipe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0), 2.0, kLineKind2);
     addPipe(AcGePoint3d(0, 50, 0), AcGePoint3d(10, 50, 0), 2.0, kLineKind1);
-    addPipe(AcGePoint3d(0, 90, 0), AcGePoint3d(10, 90, 0), 2.0, kLineKind3);
+    AcDbObjectId other = addPipe(AcGePoint3d(0, 90, 0), AcGePoint3d(10, 90, 0), 2.0, kLineKind3);
     std::vector<RecordedCall> shells = ofKind(draw(), RecordedCall::kShell);
     ASSERT_EQ(shells.size(), 3u);
     double expected[] = {3.0, 5.0, 1.0};  // the setting itself, not half; other kinds half the diameter
@@ -56,6 +57,15 @@ TEST_F(DrawDispatchTest, GlobalDiametersInModeTwo)
         const AcGePoint3d& p = shells[static_cast<size_t>(i)].points[0];
         EXPECT_NEAR(std::hypot(p.y - (i == 0 ? 0 : i == 1 ? 50 : 90), p.z), expected[i], 1e-9) << i;
     }
+    // Save-as graphics give other kinds half their outside diameter, which a size table sets
+    // apart from the nominal one: 2.375 for a 2-inch pipe.
+    platform_test::TemporaryPrefix prefix;
+    prefix.write(sizes_test::kTableFile, sizes_test::installedTableFile());
+    resetSizeTableForTests();
+    std::vector<RecordedCall> saved = ofKind(saveAs(other), RecordedCall::kShell);
+    resetSizeTableForTests();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NEAR(std::hypot(saved[0].points[0].y - 90, saved[0].points[0].z), 2.375 / 2, 1e-9);
 }
 
 TEST_F(DrawDispatchTest, InfoModeDrawsOnlyPipesThatShowTheirInformation)

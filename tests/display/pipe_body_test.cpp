@@ -53,6 +53,14 @@ TEST_F(PipeBodyTest, CutBacksThatDoNotFitAreResetForGood)
     ScopedOpen<ziruzUvod> pipe(id, AcDb::kForRead);
     EXPECT_EQ(pipe->getSpCutBack(), 0.0);
     EXPECT_EQ(pipe->getEpCutBack(), 0.0);
+    pipe.close();
+    change(id, [](ziruzUvod& p) {
+        p.setSpCutBack(4);
+        p.setEpCutBack(6);
+    });
+    draw();
+    ScopedOpen<ziruzUvod> exact(id, AcDb::kForRead);
+    EXPECT_EQ(exact->getSpCutBack(), 4.0) << "cut-backs that add up to the length exactly fit";
 }
 
 TEST_F(PipeBodyTest, AZeroRadiusCollapsesTheRingsOntoTheAxis)

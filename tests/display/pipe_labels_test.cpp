@@ -79,6 +79,8 @@ TEST_F(PipeLabelsTest, PrefixesSuffixesAndTheLengthType)
     change(id, [](ziruzUvod& p) { p.setSpTakeOut(12); });
     t = texts();
     EXPECT_EQ(t[1].text, L"L=9-0") << "any type but CC labels the cut length";
+    s.LenDimType = L"False";  // what it holds when copied from LenHide
+    EXPECT_EQ(texts()[1].text, L"L=9-0");
 }
 
 TEST_F(PipeLabelsTest, InfoModeShowsTheDisplayInformationInTheLengthLabelsPlace)

@@ -92,6 +92,7 @@ TEST_F(GripsTest, EndGripsMoveTheirEndHalfTheMidpointAndResetTheLabels)
     ASSERT_EQ(moveGrips(id, {2}, AcGeVector3d(5, 0, 0)), Acad::eOk);
     PipeRecord end = recordOf(id);
     EXPECT_TRUE(end.RNTextLoc.isEqualTo(after.RNTextLoc)) << "the riser text stays with the start";
+    EXPECT_TRUE(end.MidPoint.isEqualTo(after.MidPoint + AcGeVector3d(2.5, 0, 0)));
     EXPECT_EQ(end.Length, 25.0);
     {
         ScopedOpen<ziruzUvod> p(id, AcDb::kForWrite);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -201,6 +203,53 @@ TEST_F(DrawingFileTest, ASaveThatDiesHalfWayLeavesTheOldFileWhole)
     auto back = openOk(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->userr1(), 99.0);
+}
+
+TEST_F(DrawingFileTest, ASyncedSaveFlushesTheFileAndItsFolderAndAnUnsyncedOneNeither)
+{
+    auto db = makeSampleDrawing();
+    std::string file = path("plan.cadb");
+    struct Case {
+        bool sync;
+        size_t files, folders;
+    } cases[] = {{true, 1, 1}, {false, 0, 0}, {true, 1, 1}};
+    for (const Case& c : cases) {
+        ReplaceFileFlushes before = cadhostReplaceFileFlushes();
+        std::string error;
+        ASSERT_EQ(cadhostSaveDrawing(db.get(), file, &error, c.sync), Acad::eOk) << error;
+        ReplaceFileFlushes after = cadhostReplaceFileFlushes();
+        EXPECT_EQ(after.files - before.files, c.files) << "sync " << c.sync;
+        EXPECT_EQ(after.folders - before.folders, c.folders) << "sync " << c.sync;
+    }
+}
+
+TEST_F(DrawingFileTest, WhereNoHardLinkCanBeMadeTheBackupIsAnExactCopy)
+{
+    std::string file = path("plan.cadb");
+    std::vector<uint8_t> old(200000);  // past the first read buffer, and every byte value
+    for (size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<uint8_t>(i * 7 % 256);
+    writeFile(file, old);
+    writeFile(file + ".bak", {'s', 't', 'a', 'l', 'e'});
+    const std::vector<uint8_t> replacement = {'n', 'e', 'w', 0, '\r', '\n'};
+
+    cadhostSetReplaceFileLinkFails(true);
+    ReplaceFileFlushes before = cadhostReplaceFileFlushes();
+    std::string error;
+    Acad::ErrorStatus es = cadhostReplaceFile(file, replacement, &error);
+    ReplaceFileFlushes after = cadhostReplaceFileFlushes();
+    cadhostSetReplaceFileLinkFails(false);
+
+    ASSERT_EQ(es, Acad::eOk) << error;
+    EXPECT_EQ(readFile(file + ".bak"), old);
+    EXPECT_EQ(readFile(file), replacement);
+    struct stat backup {};
+    ASSERT_EQ(::stat((file + ".bak").c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_nlink, 1u) << "a file of its own, not a second name";
+    EXPECT_EQ(after.files - before.files, 2u) << "the copy is flushed as well as the new file";
+    EXPECT_EQ(after.folders - before.folders, 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path() << " left behind";
 }
 
 TEST_F(DrawingFileTest, AFailedSaveIntoAMissingFolderReportsIt)

@@ -1,10 +1,145 @@
+#include <array>
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <string>
 
 #include "host/filer/memory_dwg_filer.h"
+#include "pipe/pipe_fields.h"
 #include "pipe_fixture.h"
 
 namespace {
+// The pipe's part of the record after the version item, in filing order, with the version that
+// first had each item. Kept here apart from the module's own table, so that a slip in either
+// shows.
+struct StoredItem {
+    PipeFieldRef field;
+    int16_t firstVersion;
+    const char* name;
+};
+#define STORED(name, first) StoredItem{&PipeRecord::name, first, #name}
+const StoredItem kStoredItems[] = {
+    STORED(StartPoint, 1),    STORED(EndPoint, 1),       STORED(MidPoint, 1),       STORED(TextLoc, 1),
+    STORED(StrLengthLoc, 1),  STORED(StrDiamLoc, 1),     STORED(RNTextLoc, 1),      STORED(Diameter, 1),
+    STORED(Length, 1),        STORED(CutLength, 1),      STORED(Line_Main, 1),      STORED(StrDiam, 1),
+    STORED(StrLength, 1),     STORED(StrCutLength, 1),   STORED(StrDiamHeight, 1),  STORED(StrDiamWidth, 1),
+    STORED(StrLenHeight, 1),  STORED(StrLenWidth, 1),    STORED(TextStyle, 1),      STORED(TextColor, 1),
+    STORED(SpIsTBM, 1),       STORED(EpIsTBM, 1),        STORED(DiamVisible, 1),    STORED(LenVisible, 1),
+    STORED(IsRN, 1),          STORED(ElevationDetMethod, 1), STORED(PipeType, 1),   STORED(Override, 1),
+    STORED(SpCutBack, 1),     STORED(EpCutBack, 1),      STORED(SpTakeOut, 1),      STORED(EpTakeOut, 1),
+    STORED(C_Factor, 1),      STORED(IPValue, 1),        STORED(HeadsFed, 1),       STORED(SpFit, 1),
+    STORED(EpFit, 1),         STORED(Rise, 1),           STORED(Run, 1),            STORED(SpVect, 1),
+    STORED(EpVect, 1),        STORED(ReadyToElevate, 1), STORED(SectionId, 1),      STORED(RNTextRot, 1),
+    STORED(RNSymbol, 1),      STORED(RNSymbolRot, 1),    STORED(HydErr, 1),         STORED(IsCompGEN, 1),
+    STORED(DisplayInfo, 1),   STORED(ShowDispInfo, 1),   STORED(AdditionalCalcReference, 1),
+    STORED(ShowACR, 1),       STORED(AdditionalListReference, 1), STORED(ShowALR, 1),
+    STORED(SpEndPrep, 2),     STORED(EpEndPrep, 2),      STORED(TwinID, 2),
+    STORED(SwapEnds, 3),
+    STORED(DefLineId, 4),
+    STORED(hColor, 5),        STORED(GolfScore, 5),
+    STORED(AllowSlope, 6),
+};
+#undef STORED
+
+// Little-endian bytes as a file filer lays them out, spelled out here rather than taken from it.
+struct ByteLayout {
+    std::vector<uint8_t> bytes;
+    void add(const void* value, size_t size)
+    {
+        const auto* p = static_cast<const uint8_t*>(value);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    void int16(int16_t v) { add(&v, 2); }
+    void real(double v) { add(&v, 8); }
+    void xyz(double x, double y, double z)
+    {
+        real(x);
+        real(y);
+        real(z);
+    }
+    void text(const std::wstring& t)  // a 32-bit count, then one 32-bit unit per character
+    {
+        uint32_t count = static_cast<uint32_t>(t.size());
+        add(&count, 4);
+        for (wchar_t c : t) {
+            uint32_t unit = static_cast<uint32_t>(c);
+            add(&unit, 4);
+        }
+    }
+    void handle(uint64_t h) { add(&h, 8); }
+};
+
+// The record of one version as the test spells it: item n of the table holds a value made from
+// n, unlike its neighbours of the same type and unlike the defaults.
+struct StoredRecord {
+    PipeRecord fields;  // what each item holds; the rest as a new pipe has them
+    ByteLayout layout;  // the pipe's part, from the version item on
+    std::deque<std::wstring> texts;
+};
+
+void storeRecord(StoredRecord& out, int16_t version, AcDbDatabase* db)
+{
+    out.layout.int16(version);
+    PipeRecord& r = out.fields;
+    auto id = [&](uint64_t h) {
+        AcDbObjectId named;
+        db->getAcDbObjectId(named, true, AcDbHandle(h));
+        out.layout.handle(h);
+        return named;
+    };
+    int n = 0;
+    for (const StoredItem& item : kStoredItems) {
+        ++n;
+        if (version < item.firstVersion)
+            continue;
+        std::visit(FieldVisitor{
+                       [&](int16_t PipeRecord::*f) { out.layout.int16(r.*f = static_cast<int16_t>(1000 + n)); },
+                       [&](int32_t PipeRecord::*f) { out.layout.int16(static_cast<int16_t>(r.*f = 100 + n)); },
+                       [&](double PipeRecord::*f) { out.layout.real(r.*f = n + 0.25); },
+                       [&](bool PipeRecord::*f) {
+                           r.*f = false;  // the one bool defaults to true
+                           out.layout.add("\0", 1);
+                       },
+                       [&](AcGePoint3d PipeRecord::*f) {
+                           r.*f = AcGePoint3d(n, n + 0.5, -n);
+                           out.layout.xyz(n, n + 0.5, -n);
+                       },
+                       [&](AcGeVector3d PipeRecord::*f) {
+                           r.*f = AcGeVector3d(-n, 0.5, n);
+                           out.layout.xyz(-n, 0.5, n);
+                       },
+                       [&](wchar_t* PipeRecord::*f) {
+                           out.texts.push_back(L"text " + std::to_wstring(n) + L" \u00bd");
+                           r.*f = out.texts.back().data();
+                           out.layout.text(out.texts.back());
+                       },
+                       [&](AcDbHardPointerId PipeRecord::*f) { r.*f = id(0x100 + n); },
+                       [&](AcDbSoftPointerId PipeRecord::*f) { r.*f = id(0x100 + n); },
+                   },
+                   item.field);
+    }
+}
+
+std::array<double, 3> coordinates(const AcGePoint3d& p) { return {p.x, p.y, p.z}; }
+std::array<double, 3> coordinates(const AcGeVector3d& v) { return {v.x, v.y, v.z}; }
+std::wstring textOf(const wchar_t* t) { return t ? t : L""; }
+
+// Every item of the table holds the same in both records: numbers exactly, texts by content,
+// ids by the object they name.
+void expectSameFiledFields(const PipeRecord& got, const PipeRecord& want)
+{
+    for (const StoredItem& item : kStoredItems) {
+        SCOPED_TRACE(item.name);
+        std::visit(FieldVisitor{
+                       [&](AcGePoint3d PipeRecord::*f) { EXPECT_EQ(coordinates(got.*f), coordinates(want.*f)); },
+                       [&](AcGeVector3d PipeRecord::*f) { EXPECT_EQ(coordinates(got.*f), coordinates(want.*f)); },
+                       [&](wchar_t* PipeRecord::*f) { EXPECT_EQ(textOf(got.*f), textOf(want.*f)); },
+                       [&](auto f) { EXPECT_EQ(got.*f, want.*f); },
+                   },
+                   item.field);
+    }
+}
+
 // A pipe with a value in every filed field, so that a field filed in the wrong place shows.
 void fillEveryField(ziruzUvod& p, AcDbObjectId someId)
 {
@@ -100,7 +235,7 @@ TEST_F(DwgFilingTest, ARecordReadIntoANewPipeGivesTheSameFieldsButTheUnfiledOnes
     std::vector<uint8_t> bytes = recordOf(source);
     ziruzUvod copy;
     ASSERT_EQ(readInto(copy, bytes), Acad::eOk);
-    // A second write of the copy gives the same bytes: every filed field came back.
+    expectSameFiledFields(copy.record(), source.record());
     EXPECT_EQ(recordOf(copy), bytes);
     EXPECT_EQ(copy.getVersion(), 7);
     EXPECT_STREQ(copy.getDisplayInfo(), L"info \u00bd");
@@ -110,6 +245,33 @@ TEST_F(DwgFilingTest, ARecordReadIntoANewPipeGivesTheSameFieldsButTheUnfiledOnes
     EXPECT_FALSE(copy.getIsNonFlowing());
     EXPECT_EQ(copy.getPipeColor(), L"");
     EXPECT_TRUE(copy.getMidPoint().isEqualTo(source.getMidPoint())) << "taken as stored, not derived";
+}
+
+TEST_F(DwgFilingTest, EveryVersionIsReadFromItsLayoutAndTheLatestIsWrittenAsLaidOut)
+{
+    for (int16_t version = 1; version <= 7; ++version) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        ziruzUvod blank;  // gives the entity part, and the values of the items a version lacks
+        MemoryDwgFiler entityPart(AcDb::kFileFiler, db.get());
+        ASSERT_EQ(blank.AcDbCurve::dwgOutFields(&entityPart), Acad::eOk);
+        std::vector<uint8_t> bytes = entityPart.takeBytes();
+        StoredRecord stored;
+        stored.fields = blank.record();
+        storeRecord(stored, version, db.get());
+        bytes.insert(bytes.end(), stored.layout.bytes.begin(), stored.layout.bytes.end());
+
+        ziruzUvod read;
+        MemoryDwgFiler reader(AcDb::kFileFiler, db.get(), bytes.data(), bytes.size());
+        ASSERT_EQ(read.dwgInFields(&reader), Acad::eOk);
+        EXPECT_EQ(reader.position(), bytes.size()) << "every item of the version read, and no more";
+        EXPECT_EQ(read.getVersion(), version);
+        expectSameFiledFields(read.record(), stored.fields);
+        if (version == 7) {
+            MemoryDwgFiler writer(AcDb::kFileFiler, db.get());
+            ASSERT_EQ(read.dwgOutFields(&writer), Acad::eOk);
+            EXPECT_EQ(writer.takeBytes(), bytes);
+        }
+    }
 }
 
 TEST_F(DwgFilingTest, OlderVersionsReadOnlyTheItemsTheyHad)

@@ -54,6 +54,29 @@ TEST_F(SizesTest, MetricLengthsInWholeMillimetres) {
   expectLengthTexts(std::begin(cases), std::end(cases));
 }
 
+// Each band of every rounding, just below its upper edge and at it: the edges are where a
+// slip in a bound shows.
+TEST_F(SizesTest, LengthsAtTheEdgesOfEveryRoundingBand) {
+  db->setUserr1(1.0);
+  const LengthCase imperial[] = {
+      {L"0.25", 0.1879, L"0-0"},        {L"0.25", 0.188, L"0-0\u00bc"},
+      {L"0.25", 0.375, L"0-0\u00bc"},   {L"0.25", 0.3799, L"0-0\u00bc"}, {L"0.25", 0.38, L"0-0\u00bd"},
+      {L"0.25", 0.6299, L"0-0\u00bd"},  {L"0.25", 0.63, L"0-0\u00be"},
+      {L"0.25", 0.8749, L"0-0\u00be"},  {L"0.25", 0.875, L"0-1"},       {L"0.25", 12.875, L"1-1"},
+      {L"0.50", 0.251, L"0-0"},         {L"0.50", 0.2511, L"0-0\u00bd"},
+      {L"0.50", 0.749, L"0-0\u00bd"},   {L"0.50", 0.7491, L"0-1"},
+      {L"1.00", 0.4999, L"0-0"},        {L"1.00", 0.5, L"0-1"},
+  };
+  expectLengthTexts(std::begin(imperial), std::end(imperial));
+  db->setUserr1(25.4);
+  const LengthCase metric[] = {
+      {L"0.25", 1234.49, L"1234"}, {L"0.25", 1234.5, L"1235"},
+      {L"0.50", 1232.49, L"1230"}, {L"0.50", 1232.5, L"1235"}, {L"0.50", 1237, L"1235"}, {L"0.50", 1238, L"1240"},
+      {L"1.00", 1234.49, L"1230"}, {L"1.00", 1234.5, L"1240"},
+  };
+  expectLengthTexts(std::begin(metric), std::end(metric));
+}
+
 TEST_F(SizesTest, LengthsThatAreNoNumberGiveAQuestionMark) {
   for (double units : {1.0, 25.4}) {
     db->setUserr1(units);
