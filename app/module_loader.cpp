@@ -1,5 +1,6 @@
 #include "app/module_loader.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,9 +13,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The folder of the binary this code is linked into: the program, or the Python module that
+// links the program's library (the loader names the main program with an empty text).
 fs::path programFolder()
 {
+    Dl_info info{};
     std::error_code ec;
+    if (dladdr(reinterpret_cast<void*>(&programFolder), &info) && info.dli_fname && *info.dli_fname) {
+        fs::path self = fs::absolute(info.dli_fname, ec);
+        if (!ec)
+            return self.parent_path();
+    }
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : self.parent_path();
 }
