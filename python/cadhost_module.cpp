@@ -13,9 +13,9 @@
 
 namespace py = pybind11;
 
-std::mutex& hostMutex()
+std::recursive_mutex& hostMutex()
 {
-    static std::mutex mutex;
+    static std::recursive_mutex mutex;
     return mutex;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/db/host_services.h"
 #include "host/rx/dynamic_linker.h"
+#include "python/host_access.h"
 
 namespace {
 AcDbHostApplicationServices* services() { return acdbHostApplicationServices(); }
@@ -24,6 +25,8 @@ AcDbDatabase* DrawingCore::db()
 
 void DrawingCore::close()
 {
+    // Python may let go of a drawing on any thread, while another works in the host.
+    std::lock_guard<std::recursive_mutex> lock(hostMutex());
     if (m_db && services()->workingDatabase() == m_db.get())
         services()->setWorkingDatabase(nullptr);
     m_db.reset();

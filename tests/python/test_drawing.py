@@ -141,6 +141,8 @@ def test_drawings_switch_and_threads_take_turns(tmp_path):
             for i in range(20):
                 d.add_pipe((i, 0, 0), (i, 10, 0), 1)
                 d.save(str(tmp_path / f"{name}.cadb"))
+                with cadhost.new() as scratch:  # made and closed while the other thread saves
+                    scratch.add_pipe((0, 0, 0), (1, 0, 0), 1)
         except Exception as e:  # noqa: BLE001  (reported below)
             errors.append(e)
 
