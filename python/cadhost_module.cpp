@@ -96,6 +96,7 @@ void bindEntities(py::module_& m)
              py::arg("offset"), "Moves the entity by (dx, dy, dz).")
         .def("rotate",
              [](const EntityRef& e, double degrees, const py::object& centre) {
+                 finite(degrees, "an angle");
                  AcGePoint3d c = pointFromPython(centre, "centre");
                  HostCall h;
                  e.rotate(degrees, c);
@@ -104,6 +105,7 @@ void bindEntities(py::module_& m)
              "Rotates the entity about the Z axis through the centre.")
         .def("scale",
              [](const EntityRef& e, double factor, const py::object& base) {
+                 finite(factor, "a scale factor");
                  AcGePoint3d b = pointFromPython(base, "base");
                  HostCall h;
                  e.scale(factor, b);
@@ -219,7 +221,7 @@ void bindDrawing(py::module_& m)
              })
         .def("add_pipe",
              [](Drawing& d, const py::object& start, const py::object& end, double diameter, const py::object& kind) {
-                 return d.addPipe(pointFromPython(start, "start"), pointFromPython(end, "end"), diameter,
+                 return d.addPipe(pointFromPython(start, "start"), pointFromPython(end, "end"), finite(diameter, "diameter"),
                                   kindFromPython(kind));
              },
              py::arg("start"), py::arg("end"), py::arg("diameter"), py::arg("kind") = 2,

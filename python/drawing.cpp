@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -260,9 +262,11 @@ void Drawing::setVariable(const std::string& name, double value)
     HostCall host;
     AcDbDatabase* db = m_core->db();
     std::string n = upper(name);
+    if (!std::isfinite(value))
+        throw py::value_error(n + " must be finite");
     auto whole = [&]() {
-        if (value != static_cast<int16_t>(value))
-            throw HostError(Acad::eInvalidInput, n + " is a whole number");
+        if (value < INT16_MIN || value > INT16_MAX || value != std::trunc(value))
+            throw HostError(Acad::eInvalidInput, n + " is a whole number from -32768 to 32767");
         return static_cast<int16_t>(value);
     };
     Acad::ErrorStatus es;

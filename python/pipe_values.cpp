@@ -1,5 +1,6 @@
 #include "python/pipe_values.h"
 
+#include <cmath>
 #include <string>
 
 #include "host/db/database.h"
@@ -32,6 +33,13 @@ AcDbObjectId objectFromPython(const py::handle& value, AcDbDatabase* db)
 }
 }  // namespace
 
+double finite(double value, const char* what)
+{
+    if (!std::isfinite(value))
+        throw py::value_error(std::string(what) + " must be finite");
+    return value;
+}
+
 py::tuple pointToPython(const AcGePoint3d& p) { return py::make_tuple(p.x, p.y, p.z); }
 
 AcGePoint3d pointFromPython(const py::handle& value, const char* what)
@@ -46,7 +54,7 @@ AcGePoint3d pointFromPython(const py::handle& value, const char* what)
         py::object c = s[i];
         if (!py::isinstance<py::int_>(c) && !py::isinstance<py::float_>(c))
             throw py::type_error(std::string(what) + " must be a sequence of two or three numbers");
-        xyz[i] = c.cast<double>();
+        xyz[i] = finite(c.cast<double>(), what);
     }
     return AcGePoint3d(xyz[0], xyz[1], xyz[2]);
 }
@@ -90,7 +98,7 @@ PipeFieldValue valueFromPython(const py::handle& value, const PipeFieldValue& ki
                 } else if constexpr (std::is_same_v<T, double>) {
                     if (!py::isinstance<py::int_>(value) && !py::isinstance<py::float_>(value))
                         throw py::cast_error();
-                    return value.cast<double>();
+                    return finite(value.cast<double>(), "a number");
                 } else if constexpr (std::is_same_v<T, AcGePoint3d>) {
                     return pointFromPython(value, "a point");
                 } else if constexpr (std::is_same_v<T, AcGeVector3d>) {

@@ -15,4 +15,6 @@ PipeFieldValue valueFromPython(const pybind11::handle& value, const PipeFieldVal
 // Points and vectors from any sequence of two or three numbers (z defaults to 0).
 AcGePoint3d pointFromPython(const pybind11::handle& value, const char* what);
 AcGeVector3d vectorFromPython(const pybind11::handle& value, const char* what);
+// The number, or ValueError for an infinity or NaN, which no drawing can hold.
+double finite(double value, const char* what);
 pybind11::tuple pointToPython(const AcGePoint3d& p);

@@ -48,6 +48,27 @@ def test_a_value_of_the_wrong_type_is_a_type_error(pipe, field, value):
     assert pipe.fields() == before
 
 
+@pytest.mark.parametrize("operation", [
+    lambda d, p: setattr(p, "Diameter", float("nan")),
+    lambda d, p: setattr(p, "TextLoc", (0, float("inf"), 0)),
+    lambda d, p: d.add_pipe((0, 0, 0), (1, 0, 0), float("nan")),
+    lambda d, p: p.scale(float("inf")),
+    lambda d, p: d.set_variable("USERR1", float("nan")),
+])
+def test_infinities_and_nan_are_value_errors(drawing, pipe, operation):
+    before = pipe.fields()
+    with pytest.raises(ValueError):
+        operation(drawing, pipe)
+    assert pipe.fields() == before and len(drawing) == 1
+
+
+def test_a_whole_number_variable_out_of_range_is_refused(drawing):
+    with pytest.raises(cadhost.Error) as raised:
+        drawing.set_variable("LUNITS", 1e10)
+    assert raised.value.status == "eInvalidInput"
+    assert drawing.variable("LUNITS") == 2
+
+
 def test_unknown_and_read_only_fields_are_attribute_errors(pipe):
     with pytest.raises(AttributeError):
         pipe.NoSuchField
