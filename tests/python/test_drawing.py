@@ -1,5 +1,7 @@
 """Pipes, edits, undo, variables, settings, pictures and audits from Python."""
 import math
+import os
+import re
 import threading
 
 import pytest
@@ -156,3 +158,26 @@ def test_drawings_switch_and_threads_take_turns(tmp_path):
     assert pa.StrDiam != pb.StrDiam
     a.close()
     b.close()
+
+
+def test_other_threads_run_while_a_drawing_renders_and_saves(drawing, tmp_path):
+    """The files are written through temporaries beside them: a thread that sees one ran while
+    the host was writing, which it cannot while the GIL is held."""
+    for i in range(3000):
+        drawing.add_pipe((i, 0, 0), (i, 100, 50), 1 + i % 4)
+    seen, stop = set(), threading.Event()
+
+    def watch():
+        while not stop.is_set():
+            seen.update(re.sub(r"\.(tmp|partial).*", "", n) for n in os.listdir(tmp_path)
+                        if ".tmp" in n or ".partial" in n)
+
+    thread = threading.Thread(target=watch)
+    thread.start()
+    try:
+        drawing.render(str(tmp_path / "big.svg"), view="iso")
+        drawing.save(str(tmp_path / "big.dxf"))
+    finally:
+        stop.set()
+        thread.join()
+    assert seen == {"big.svg", "big.dxf"}
