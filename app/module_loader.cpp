@@ -13,19 +13,30 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The folder of the binary this code is linked into: the program, or the Python module that
-// links the program's library (the loader names the main program with an empty text).
 fs::path programFolder()
 {
-    Dl_info info{};
     std::error_code ec;
-    if (dladdr(reinterpret_cast<void*>(&programFolder), &info) && info.dli_fname && *info.dli_fname) {
-        fs::path self = fs::absolute(info.dli_fname, ec);
-        if (!ec)
-            return self.parent_path();
-    }
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : self.parent_path();
+}
+
+// The folder of the shared object this code is linked into when it is not the program: the
+// Python module links the program's library. Empty in the program itself.
+fs::path libraryFolder()
+{
+    Dl_info info{};
+    void* main = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    void* self = dladdr(reinterpret_cast<void*>(&libraryFolder), &info) && info.dli_fname
+                     ? dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD)
+                     : nullptr;
+    bool inLibrary = self && self != main;
+    if (self)
+        dlclose(self);
+    if (main)
+        dlclose(main);
+    std::error_code ec;
+    fs::path path = inLibrary ? fs::absolute(info.dli_fname, ec) : fs::path();
+    return ec ? fs::path() : path.parent_path();
 }
 
 fs::path findModule()
@@ -33,8 +44,12 @@ fs::path findModule()
     std::vector<fs::path> candidates;
     if (const char* dir = std::getenv("CADHOST_MODULE_DIR"))
         candidates.push_back(fs::path(dir) / CADHOST_MODULE_FILE);
-    candidates.push_back(programFolder() / CADHOST_MODULE_FILE);
-    candidates.push_back(programFolder().parent_path() / CADHOST_MODULE_FILE);
+    for (const fs::path& folder : {programFolder(), libraryFolder()}) {
+        if (folder.empty())
+            continue;
+        candidates.push_back(folder / CADHOST_MODULE_FILE);
+        candidates.push_back(folder.parent_path() / CADHOST_MODULE_FILE);
+    }
     for (const fs::path& candidate : candidates) {
         std::error_code ec;
         if (fs::is_regular_file(candidate, ec))
