@@ -19,9 +19,9 @@ std::string ending(const std::string& path)
 
 bool isDrawingPath(const std::string& path) { return ending(path) == ".cadb" || ending(path) == ".dxf"; }
 
-std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error)
+std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error, Acad::ErrorStatus* result)
 {
-    Acad::ErrorStatus status = Acad::eOk;
+    Acad::ErrorStatus status = Acad::eInvalidInput;
     std::string why;
     std::unique_ptr<AcDbDatabase> db;
     if (ending(path) == ".cadb")
@@ -34,13 +34,15 @@ std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* 
         *error = why.empty() ? path + ": cannot be opened (" + Acad::statusName(status) + ")" : why;
     if (db)
         db->setFileName(std::filesystem::path(path).wstring());
+    if (result)
+        *result = db ? Acad::eOk : status;
     return db;
 }
 
-bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error)
+bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, Acad::ErrorStatus* result)
 {
     std::string why;
-    Acad::ErrorStatus status;
+    Acad::ErrorStatus status = Acad::eInvalidInput;
     if (ending(path) == ".cadb")
         status = cadhostSaveDrawing(db, path, &why);
     else if (ending(path) == ".dxf")
@@ -48,8 +50,12 @@ bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error)
     else {
         if (error)
             *error = path + ": not a drawing name (the ending must be .cadb or .dxf)";
+        if (result)
+            *result = status;
         return false;
     }
+    if (result)
+        *result = status;
     if (status != Acad::eOk && error)
         *error = why.empty() ? path + ": cannot be saved (" + Acad::statusName(status) + ")" : why;
     return status == Acad::eOk;

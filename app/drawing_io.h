@@ -2,10 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "host/rx/error_status.h"
+
 class AcDbDatabase;
 
 // Drawing files by their ending: ".cadb" is the drawing file, ".dxf" the DXF document. Errors
-// are one line naming the file and the cause.
-std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error);
-bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error);
+// are one line naming the file and the cause, and the host's status when asked for
+// (eInvalidInput for a name with another ending).
+std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error,
+                                          Acad::ErrorStatus* status = nullptr);
+bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, Acad::ErrorStatus* status = nullptr);
 bool isDrawingPath(const std::string& path);
