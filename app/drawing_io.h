@@ -7,5 +7,6 @@ class AcDbDatabase;
 // Drawing files by their ending: ".cadb" is the drawing file, ".dxf" the DXF document. Errors
 // are one line naming the file and the cause.
 std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error);
-bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error);
+// A DXF save reads the document back and puts in note what the pipes lost (empty when nothing).
+bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, std::string* note = nullptr);
 bool isDrawingPath(const std::string& path);

@@ -2,10 +2,51 @@
 
 #include <filesystem>
 
-#include "app/script_words.h"
+#include "app/console.h"
 #include "app/document.h"
+#include "app/pipe_kind.h"
+#include "app/script_words.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/entity.h"
 #include "host/db/open_object.h"
+#include "host/ut/strings.h"
+#include "host/ut/wide_format.h"
 #include "pipe/pipe.h"
+
+namespace {
+// The entities of model space, not erased, that a test accepts.
+template <class Test>
+std::vector<AcDbObjectId> entitiesWhere(Document& document, Test accepts)
+{
+    std::vector<AcDbObjectId> found;
+    ScopedOpen<AcDbBlockTableRecord> space(document.db()->modelSpaceId(), AcDb::kForRead);
+    if (!space)
+        check(space.status(), "model space cannot be opened");
+    for (const AcDbObjectId& id : space->entityIds()) {
+        if (id.isErased())
+            continue;
+        ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity && accepts(*entity.get()))
+            found.push_back(id);
+    }
+    return found;
+}
+
+std::string layerOf(const AcDbEntity& entity)
+{
+    wchar_t* name = entity.layer();
+    std::string text = cadhostToUtf8(name ? name : L"");
+    acutDelBuffer(name);
+    return text;
+}
+}  // namespace
+
+void check(Acad::ErrorStatus es, const std::string& what)
+{
+    if (es != Acad::eOk)
+        throw ScriptError(what + " (" + Acad::statusName(es) + ")");
+}
 
 std::string ScriptContext::outputPath(const std::string& name) const
 {
@@ -15,17 +56,53 @@ std::string ScriptContext::outputPath(const std::string& name) const
     return (std::filesystem::path(outDir) / path).string();
 }
 
-AcDbObjectId ScriptContext::object(const std::string& name) const
+std::vector<AcDbObjectId> ScriptContext::objects(const std::string& word) const
 {
-    AcDbObjectId id = document.lookup(name);
-    if (id.isNull())
-        throw ScriptError("no object named \"" + name + "\"");
-    return id;
+    std::vector<AcDbObjectId> found;
+    if (word.starts_with("layer:")) {
+        std::string layer = word.substr(6);
+        found = entitiesWhere(document, [&](const AcDbEntity& e) { return layerOf(e) == layer; });
+        if (found.empty())
+            throw ScriptError("no entity on layer \"" + layer + "\"");
+    } else if (word.starts_with("kind:")) {
+        std::string kind = word.substr(5);
+        found = entitiesWhere(document, [&](const AcDbEntity& e) {
+            const ziruzUvod* pipe = ziruzUvod::cast(&e);
+            return pipe && pipeIsOfKind(*pipe, kind);
+        });
+        if (found.empty())
+            throw ScriptError("no pipe of kind \"" + kind + "\"");
+    } else {
+        AcDbObjectId id = document.lookup(word);
+        if (id.isNull())
+            throw ScriptError(word.starts_with("#") ? "no object with handle " + word.substr(1)
+                                                    : "no object named \"" + word + "\"");
+        found.push_back(id);
+    }
+    return found;
 }
 
-OpenedPipe::OpenedPipe(ScriptContext& context, const std::string& name, bool forWrite)
+AcDbObjectId ScriptContext::object(const std::string& word) const
 {
-    Acad::ErrorStatus es = acdbOpenObject(m_pipe, context.object(name), forWrite ? AcDb::kForWrite : AcDb::kForRead);
+    std::vector<AcDbObjectId> found = objects(word);
+    if (found.size() != 1)
+        throw ScriptError("\"" + word + "\" selects " + std::to_string(found.size()) +
+                          " objects; this command takes one");
+    return found.front();
+}
+
+void ScriptContext::warn(const std::string& cause) const { console.warning(where, cause); }
+
+void ScriptContext::answer(const std::string& text) const { console.answer(text); }
+
+OpenedPipe::OpenedPipe(ScriptContext& context, const std::string& name, bool forWrite)
+    : OpenedPipe(context.object(name), name, forWrite)
+{
+}
+
+OpenedPipe::OpenedPipe(AcDbObjectId id, const std::string& name, bool forWrite)
+{
+    Acad::ErrorStatus es = acdbOpenObject(m_pipe, id, forWrite ? AcDb::kForWrite : AcDb::kForRead);
     if (es != Acad::eOk)
         throw ScriptError("\"" + name + "\" cannot be opened as a pipe (" + Acad::statusName(es) + ")");
 }
@@ -40,7 +117,7 @@ const std::vector<ScriptCommand>& scriptCommands()
 {
     static const std::vector<ScriptCommand> all = [] {
         std::vector<ScriptCommand> commands;
-        for (auto group : {drawingCommands, pipeCommands, editCommands, viewCommands}) {
+        for (auto group : {drawingCommands, pipeCommands, editCommands, viewCommands, layoutCommands}) {
             std::vector<ScriptCommand> more = group();
             commands.insert(commands.end(), more.begin(), more.end());
         }
