@@ -87,11 +87,17 @@ void unerase(ScriptContext& c, const std::vector<std::string>& a)
     check(entity->erase(false), "\"" + a[0] + "\" cannot be brought back");
 }
 
-// state NAME...: whether each named object is there or erased.
+// state OBJECTS...: whether each object is there or erased, by the word that names it, or by
+// its handle for a selection of a layer or kind.
 void state(ScriptContext& c, const std::vector<std::string>& a)
 {
-    for (const std::string& name : a)
-        c.answer(name + ": " + (c.object(name).isErased() ? "erased" : "present") + "\n");
+    for (const std::string& word : a) {
+        bool selection = word.starts_with("layer:") || word.starts_with("kind:");
+        for (const AcDbObjectId& id : c.objects(word)) {
+            std::string label = selection ? "#" + cadhostToUtf8(id.handle().text()) : word;
+            c.answer(label + ": " + (id.isErased() ? "erased" : "present") + "\n");
+        }
+    }
 }
 
 // erasepipe NAME: the pipe alone, its companions stay.
@@ -218,7 +224,7 @@ std::vector<ScriptCommand> editCommands()
         {"erase", 1, 1, "erase OBJECTS", false, erase},
         {"unerase", 1, 1, "unerase NAME", false, unerase},
         {"erasepipe", 1, 1, "erasepipe NAME", false, erasePipeOnly},
-        {"state", 1, -1, "state NAME...", false, state},
+        {"state", 1, -1, "state OBJECTS...", false, state},
         {"undo", 0, 1, "undo [COUNT]", true, undo},
         {"grips", 1, 1, "grips NAME", false, grips},
         {"grip", 3, 3, "grip NAME INDEX[,INDEX...] dx,dy,dz", false, moveGrips},

@@ -98,7 +98,8 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs((app.get_subcommands().empty() ? &app : app.get_subcommands().front())->help().c_str(), stdout);
+        std::string help = app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help("cadhost");
+        std::fputs(help.c_str(), stdout);
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);

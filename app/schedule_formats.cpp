@@ -8,23 +8,24 @@
 #include "app/pipe_schedule.h"
 
 namespace {
-// A cell is text or a number; the formats write each kind their way.
+// A cell is text, a number or a yes/no; each format writes them its way.
 struct Cell {
+    enum Kind { kText, kNumber, kMissing, kFlag };  // kMissing: a number that is not finite
     std::string text;
-    bool isNumber = false;
-    bool missing = false;  // a number that is not finite: empty in CSV, null in JSON
+    Kind kind = kText;
 };
 
 Cell number(double v)
 {
     if (!std::isfinite(v))
-        return {"", true, true};
+        return {"", Cell::kMissing};
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", v);
-    return {text, true, false};
+    return {text, Cell::kNumber};
 }
-Cell count(size_t n) { return {std::to_string(n), true, false}; }
-Cell text(const std::string& t) { return {t, false, false}; }
+Cell count(size_t n) { return {std::to_string(n), Cell::kNumber}; }
+Cell text(const std::string& t) { return {t, Cell::kText}; }
+Cell flag(bool on) { return {on ? "yes" : "no", Cell::kFlag}; }
 
 // Each table is described once, as columns, and every format walks the same description.
 template <class Row>
@@ -36,7 +37,7 @@ struct Column {
 std::vector<Column<ScheduleRow>> pipeColumns(const std::string& units)
 {
     return {
-        {"handle", [](const ScheduleRow& r) { return text(r.handle); }},
+        {"handle", [](const ScheduleRow& r) { return text("#" + r.handle); }},
         {"kind", [](const ScheduleRow& r) { return text(r.kind); }},
         {"size", [](const ScheduleRow& r) { return text(r.size); }},
         {"diameter_in", [](const ScheduleRow& r) { return number(r.diameter); }},
@@ -49,7 +50,7 @@ std::vector<Column<ScheduleRow>> pipeColumns(const std::string& units)
         {"pipe_type", [](const ScheduleRow& r) { return text(r.pipeType); }},
         {"section", [](const ScheduleRow& r) { return text(r.section); }},
         {"layer", [](const ScheduleRow& r) { return text(r.layer); }},
-        {"hydraulic_error", [](const ScheduleRow& r) { return text(r.hydraulicError ? "yes" : "no"); }},
+        {"hydraulic_error", [](const ScheduleRow& r) { return flag(r.hydraulicError); }},
     };
 }
 
@@ -71,7 +72,7 @@ std::vector<Column<ScheduleTotal>> totalColumns(const std::string& units)
 std::string csvCell(const Cell& c)
 {
     std::string t = c.text;
-    if (!c.isNumber && !t.empty() && std::string("=+-@\t\r").find(t[0]) != std::string::npos)
+    if (c.kind == Cell::kText && !t.empty() && std::string("=+-@\t\r").find(t[0]) != std::string::npos)
         t = "'" + t;
     if (t.find_first_of(",\"\r\n") == std::string::npos)
         return t;
@@ -114,9 +115,16 @@ std::string jsonString(const std::string& t)
 
 std::string jsonValue(const Cell& c)
 {
-    if (c.missing)
+    switch (c.kind) {
+    case Cell::kNumber:
+        return c.text;
+    case Cell::kMissing:
         return "null";
-    return c.isNumber ? c.text : jsonString(c.text);
+    case Cell::kFlag:
+        return c.text == "yes" ? "true" : "false";
+    default:
+        return jsonString(c.text);
+    }
 }
 
 template <class Row>
