@@ -114,7 +114,7 @@ const std::vector<FieldAccess>& fields()
         F_SHORT(C_Factor, "C factor of the flow calculation (stored only)"),
         F_SHORT(HeadsFed, "number of heads fed (stored only)"),
         F_SHORT(ReadyToElevate, "ready-to-elevate flag (stored only)"),
-        F_SHORT(RNSymbol, "riser symbol number: 0 to 3 draw circles and arcs, others the plain pair"),
+        F_SHORT(RNSymbol, "riser symbol 0 to 3 (circles and arcs); any other draws the red pair of an invalid symbol"),
         F_SHORT(IsCompGEN, "generated component: non-zero adds a ring to a riser"),
         F_SHORT(ShowDispInfo, "non-zero shows DisplayInfo in place of the length label in info mode"),
         F_SHORT(ShowACR, "show AdditionalCalcReference (stored only)"),
