@@ -6,6 +6,7 @@
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/entity_copy.h"
@@ -66,6 +67,7 @@ void transform(ScriptContext& c, const std::string& word, const AcGeMatrix3d& m)
 // copy NAME NEWNAME
 void copy(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[1]);
     AcDbObjectId copied;
     check(cadhostCopyEntity(c.object(a[0]), copied), "\"" + a[0] + "\" cannot be copied");
     c.document.name(a[1], copied);
@@ -94,7 +96,7 @@ void state(ScriptContext& c, const std::vector<std::string>& a)
     for (const std::string& word : a) {
         bool selection = word.starts_with("layer:") || word.starts_with("kind:");
         for (const AcDbObjectId& id : c.objects(word)) {
-            std::string label = selection ? "#" + cadhostToUtf8(id.handle().text()) : word;
+            std::string label = selection ? handleWord(id) : word;
             c.answer(label + ": " + (id.isErased() ? "erased" : "present") + "\n");
         }
     }

@@ -42,6 +42,7 @@ Line_MainE kindWord(const std::string& word)
 // pipe NAME START END DIAMETER [KIND]: a new pipe set up from two points, a size and a kind.
 void makePipe(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[0]);
     AcGePoint3d start = wordToPoint(a[1], "start");
     AcGePoint3d end = wordToPoint(a[2], "end");
     double diameter = wordToNumber(a[3], "diameter");
@@ -111,12 +112,14 @@ void twin(ScriptContext& c, const std::vector<std::string>& a)
 // line NAME START END: a plain line (a pipe's ground line, for example).
 void makeLine(ScriptContext& c, const std::vector<std::string>& a)
 {
-    c.document.name(a[0], appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
+    c.document.name(c.newName(a[0]),
+                    appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
 }
 
 // insert NAME POSITION: a block reference of model space (a pipe's companion block).
 void insertBlock(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[0]);
     auto* reference = new AcDbBlockReference(wordToPoint(a[1], "position"), c.document.db()->modelSpaceId());
     c.document.name(a[0], appendToModelSpace(c, reference));
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "app/script_words.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
@@ -33,13 +34,6 @@ std::string number(double v)
 std::string point(const AcGePoint3d& p) { return number(p.x) + "," + number(p.y) + "," + number(p.z); }
 std::string vector(const AcGeVector3d& v) { return number(v.x) + "," + number(v.y) + "," + number(v.z); }
 std::string text(const wchar_t* t) { return cadhostToUtf8(t ? t : L""); }
-std::string handle(const AcDbObjectId& id)
-{
-    if (id.isNull())
-        return "-";
-    std::string text = "#";
-    return text.append(cadhostToUtf8(id.handle().text()));
-}
 
 AcDbObjectId objectByName(Document& s, const std::string& word)
 {
@@ -79,7 +73,7 @@ bool toBool(const std::string& w)
 #define F_ENUM(Name, Type, Meaning) {#Name, "code -32768 to 32767", Meaning, [](Document&, ziruzUvod& p, const std::string& w) { return p.set##Name(static_cast<Type>(wordToIntegerOf<int16_t>(w, #Name))); }, [](const ziruzUvod& p) { return std::to_string(static_cast<int>(p.get##Name())); }}
 #define F_TEXT(Name, Meaning) {#Name, "text", Meaning, [](Document&, ziruzUvod& p, const std::string& w) { return p.set##Name(wordToText(w).c_str()); }, [](const ziruzUvod& p) { return text(p.get##Name()); }}
 #define F_BOOL(Name, Meaning) {#Name, "true or false", Meaning, [](Document&, ziruzUvod& p, const std::string& w) { return p.set##Name(toBool(w)); }, [](const ziruzUvod& p) { return std::string(p.get##Name() ? "true" : "false"); }}
-#define F_ID(Name, Meaning) {#Name, "object: name, #handle or -", Meaning, [](Document& s, ziruzUvod& p, const std::string& w) { return p.set##Name(objectByName(s, w)); }, [](const ziruzUvod& p) { return handle(p.get##Name()); }}
+#define F_ID(Name, Meaning) {#Name, "object: name, #handle or -", Meaning, [](Document& s, ziruzUvod& p, const std::string& w) { return p.set##Name(objectByName(s, w)); }, [](const ziruzUvod& p) { return handleWord(p.get##Name()); }}
 
 const std::vector<FieldAccess>& fields()
 {
@@ -158,21 +152,16 @@ const std::vector<FieldAccess>& fields()
          [](const ziruzUvod& p) { return text(p.getPipeColor()); }},
         {"TextStyle", "text style name or -", "text style of the labels",
          [](Document& s, ziruzUvod& p, const std::string& w) { return p.setTextStyle(textStyleByName(s, w)); },
-         [](const ziruzUvod& p) { return handle(const_cast<ziruzUvod&>(p).getTextStyle()); }},
+         [](const ziruzUvod& p) { return handleWord(const_cast<ziruzUvod&>(p).getTextStyle()); }},
         {"TwinID", "object (read only)", "twin riser; set with the twin command",
          [](Document&, ziruzUvod&, const std::string&) -> Acad::ErrorStatus { throw ScriptError("TwinID is set with the twin command"); },
-         [](const ziruzUvod& p) { return handle(p.getTwinID()); }},
+         [](const ziruzUvod& p) { return handleWord(p.getTwinID()); }},
         {"Color", "colour index 0 to 256", "the entity's colour (256 by layer)",
          [](Document&, ziruzUvod& p, const std::string& w) { return p.setColorIndex(static_cast<uint16_t>(wordToInteger(w, "Color", 0, 256))); },
          [](const ziruzUvod& p) { return std::to_string(p.colorIndex()); }},
         {"Layer", "layer name", "the entity's layer; the layer must exist",
          [](Document&, ziruzUvod& p, const std::string& w) { return p.setLayer(wordToText(w).c_str()); },
-         [](const ziruzUvod& p) {
-             wchar_t* name = p.layer();
-             std::string out = text(name);
-             acutDelBuffer(name);
-             return out;
-         }},
+         [](const ziruzUvod& p) { return layerNameOf(p); }},
     };
     return table;
 }

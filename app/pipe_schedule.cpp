@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/entity_words.h"
 #include "app/pipe_kind.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
-#include "host/ut/strings.h"
 #include "host/ut/wide_format.h"
 #include "pipe/pipe.h"
 #include "sizes/diameter_texts.h"
@@ -40,13 +40,6 @@ private:
     std::unique_ptr<ziruzUvod> m_pipe = std::make_unique<ziruzUvod>();
 };
 
-std::string layerOf(const AcDbEntity& entity)
-{
-    wchar_t* name = entity.layer();
-    std::string text = cadhostToUtf8(name ? name : L"");
-    acutDelBuffer(name);
-    return text;
-}
 }  // namespace
 
 Schedule makeSchedule(AcDbDatabase* db)
@@ -68,7 +61,7 @@ Schedule makeSchedule(AcDbDatabase* db)
         if (!pipe)
             continue;
         ScheduleRow row;
-        row.handle = cadhostToUtf8(id.handle().text());
+        row.handle = handleWord(id);
         row.kind = pipeKindName(*pipe.get());
         row.diameter = pipe->getDiameter();
         row.size = trimmed(getAcSizeFlDiaString(sizeField, row.diameter));
@@ -78,7 +71,7 @@ Schedule makeSchedule(AcDbDatabase* db)
         row.endPrep = cadhostToUtf8(pipe->getEpEndPrep());
         row.pipeType = cadhostToUtf8(pipe->getPipeType());
         row.section = cadhostToUtf8(pipe->getSectionId());
-        row.layer = layerOf(*pipe.get());
+        row.layer = layerNameOf(*pipe.get());
         row.hydraulicError = pipe->hasAnError() != 0;
         pipe.close();
         row.lengthText = lengthText(row.length);

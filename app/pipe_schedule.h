@@ -8,7 +8,7 @@ class AcDbDatabase;
 // size. Lengths are in drawing units (inches when USERR1 is at most 1, else millimetres); the
 // texts are the labels' own, made by the pipe from the number.
 struct ScheduleRow {
-    std::string handle;
+    std::string handle;  // #2C
     std::string kind;  // main, branch line, kind N, or a riser code (RN, DN, UP, TWIN_RN, ...)
     std::string size;  // the nominal size text of the size table
     double diameter = 0;

@@ -37,7 +37,7 @@ struct Column {
 std::vector<Column<ScheduleRow>> pipeColumns(const std::string& units)
 {
     return {
-        {"handle", [](const ScheduleRow& r) { return text("#" + r.handle); }},
+        {"handle", [](const ScheduleRow& r) { return text(r.handle); }},
         {"kind", [](const ScheduleRow& r) { return text(r.kind); }},
         {"size", [](const ScheduleRow& r) { return text(r.size); }},
         {"diameter_in", [](const ScheduleRow& r) { return number(r.diameter); }},

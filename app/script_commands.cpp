@@ -4,14 +4,13 @@
 
 #include "app/console.h"
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "app/pipe_kind.h"
 #include "app/script_words.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/open_object.h"
-#include "host/ut/strings.h"
-#include "host/ut/wide_format.h"
 #include "pipe/pipe.h"
 
 namespace {
@@ -33,13 +32,6 @@ std::vector<AcDbObjectId> entitiesWhere(Document& document, Test accepts)
     return found;
 }
 
-std::string layerOf(const AcDbEntity& entity)
-{
-    wchar_t* name = entity.layer();
-    std::string text = cadhostToUtf8(name ? name : L"");
-    acutDelBuffer(name);
-    return text;
-}
 }  // namespace
 
 void check(Acad::ErrorStatus es, const std::string& what)
@@ -61,7 +53,7 @@ std::vector<AcDbObjectId> ScriptContext::objects(const std::string& word) const
     std::vector<AcDbObjectId> found;
     if (word.starts_with("layer:")) {
         std::string layer = word.substr(6);
-        found = entitiesWhere(document, [&](const AcDbEntity& e) { return layerOf(e) == layer; });
+        found = entitiesWhere(document, [&](const AcDbEntity& e) { return layerNameOf(e) == layer; });
         if (found.empty())
             throw ScriptError("no entity on layer \"" + layer + "\"");
     } else if (word.starts_with("kind:")) {
@@ -89,6 +81,13 @@ AcDbObjectId ScriptContext::object(const std::string& word) const
         throw ScriptError("\"" + word + "\" selects " + std::to_string(found.size()) +
                           " objects; this command takes one");
     return found.front();
+}
+
+const std::string& ScriptContext::newName(const std::string& word) const
+{
+    if (word.starts_with("#") || word.find(':') != std::string::npos || word == "-")
+        throw ScriptError("\"" + word + "\" cannot be a name (a name does not start with #, hold a colon or be -)");
+    return word;
 }
 
 void ScriptContext::warn(const std::string& cause) const { console.warning(where, cause); }

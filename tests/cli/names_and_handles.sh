@@ -63,10 +63,12 @@ ground: erased
 "
 done
 
-# Selections that fit nothing, or more than a command takes, are errors, not silence.
+# Selections that fit nothing, or more than a command takes, are errors, not silence; so are
+# names that would read as a handle or a selection.
 for line in 'get #FFFF Diameter|no object with handle FFFF' 'get kind:UP Diameter|no pipe of kind "UP"' \
             'get layer:NOPE Diameter|no entity on layer "NOPE"' 'grips kind:line|"kind:line" selects 2 objects; this command takes one' \
-            'get #17|usage: get OBJECTS FIELD'; do
+            'get #17|usage: get OBJECTS FIELD' 'pipe #5 0,0,0 1,0,0 2|"#5" cannot be a name' \
+            'copy a kind:main|"kind:main" cannot be a name'; do
   printf 'setup\npipe a 0,0,0 1,0,0 2\npipe b 0,0,0 0,1,0 2\n%s\n' "${line%%|*}" >"$work/s.txt"
   if "$cadhost" run "$work/s.txt" >/dev/null 2>"$work/err" || ! grep -qF "s.txt:4: ${line##*|}" "$work/err"; then
     echo "FAIL ${line%%|*}: $(cat "$work/err")"; fail=1
