@@ -1,6 +1,7 @@
 // Script commands for the drawing as a whole: files, header variables, tables and the
 // drawing's pipe settings entry.
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "app/console.h"
@@ -20,8 +21,6 @@
 #include "settings/settings_dump.h"
 
 namespace {
-void fail(const std::string& what, Acad::ErrorStatus es) { check(es, what); }
-
 void newDrawing(ScriptContext& c, const std::vector<std::string>&) { c.document.newDrawing(); }
 
 void openDrawing(ScriptContext& c, const std::vector<std::string>& a)
@@ -59,8 +58,7 @@ void setVariable(ScriptContext& c, const std::vector<std::string>& a)
         es = db->setLuprec(static_cast<int16_t>(wordToInteger(a[1], "LUPREC", 0, 8)));
     else
         throw ScriptError("unknown drawing variable \"" + a[0] + "\" (USERR1, USERR2, LUNITS, LUPREC)");
-    if (es != Acad::eOk)
-        fail("bad value for " + name, es);
+    check(es, "bad value for " + name);
 }
 
 // layer NAME [color N] [off|on] [plot|noplot]: makes the layer or changes it. The options are
@@ -97,21 +95,19 @@ void linetype(ScriptContext& c, const std::vector<std::string>& a)
     std::vector<double> dashes;
     for (size_t i = 1; i < a.size(); ++i)
         dashes.push_back(wordToNumber(a[i], "dash length"));
-    ScopedOpen<AcDbLinetypeTable> table(c.document.db()->linetypeTableId(), AcDb::kForWrite);
-    auto* record = new AcDbLinetypeTableRecord;
+    auto record = std::make_unique<AcDbLinetypeTableRecord>();
     record->setName(wordToText(a[0]).c_str());
     record->setDashes(dashes);
-    if (Acad::ErrorStatus es = table->add(record); es != Acad::eOk) {
-        delete record;
-        fail("linetype \"" + a[0] + "\" cannot be added", es);
-    }
-    record->close();
+    ScopedOpen<AcDbLinetypeTable> table(c.document.db()->linetypeTableId(), AcDb::kForWrite);
+    check(table.status(), "the linetype table cannot be opened");
+    check(table->add(record.get()), "linetype \"" + a[0] + "\" cannot be added");
+    record.release()->close();
 }
 
 // style NAME [font F] [size S] [xscale X] [oblique A] [shape]
 void textStyle(ScriptContext& c, const std::vector<std::string>& a)
 {
-    auto* record = new AcDbTextStyleTableRecord;
+    auto record = std::make_unique<AcDbTextStyleTableRecord>();
     record->setName(wordToText(a[0]).c_str());
     for (size_t i = 1; i < a.size(); ++i) {
         const std::string& option = a[i];
@@ -126,17 +122,13 @@ void textStyle(ScriptContext& c, const std::vector<std::string>& a)
             record->setObliquingAngle(wordToNumber(a[++i], "oblique"));
         else if (option == "shape")
             record->setIsShapeFile(true);
-        else {
-            delete record;
+        else
             throw ScriptError("unknown text style option \"" + option + "\"");
-        }
     }
     ScopedOpen<AcDbTextStyleTable> table(c.document.db()->textStyleTableId(), AcDb::kForWrite);
-    if (Acad::ErrorStatus es = table->add(record); es != Acad::eOk) {
-        delete record;
-        fail("text style \"" + a[0] + "\" cannot be added", es);
-    }
-    record->close();
+    check(table.status(), "the text style table cannot be opened");
+    check(table->add(record.get()), "text style \"" + a[0] + "\" cannot be added");
+    record.release()->close();  // the table owns it now
 }
 
 // settings VALUE...: the drawing's pipe settings entry, its values in the order the module reads
