@@ -94,9 +94,8 @@ void unerase(ScriptContext& c, const std::vector<std::string>& a)
 void state(ScriptContext& c, const std::vector<std::string>& a)
 {
     for (const std::string& word : a) {
-        bool selection = word.starts_with("layer:") || word.starts_with("kind:");
         for (const AcDbObjectId& id : c.objects(word)) {
-            std::string label = selection ? handleWord(id) : word;
+            std::string label = ScriptContext::isSelection(word) ? handleWord(id) : word;
             c.answer(label + ": " + (id.isErased() ? "erased" : "present") + "\n");
         }
     }

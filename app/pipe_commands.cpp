@@ -6,6 +6,7 @@
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "app/twin_link.h"
 #include "host/db/block_reference.h"
 #include "host/db/block_table.h"
@@ -72,13 +73,14 @@ void setFields(ScriptContext& c, const std::vector<std::string>& a)
     }
 }
 
-// get OBJECTS FIELD...: prints "FIELD = value" lines.
+// get OBJECTS FIELD...: prints "FIELD = value" lines, each after "#2C: " for a selection.
 void getFields(ScriptContext& c, const std::vector<std::string>& a)
 {
     for (const AcDbObjectId& id : c.objects(a[0])) {
         OpenedPipe pipe(id, a[0], false);
+        std::string prefix = ScriptContext::isSelection(a[0]) ? handleWord(id) + ": " : "";
         for (size_t i = 1; i < a.size(); ++i)
-            c.answer(a[i] + " = " + getPipeField(*pipe, a[i]) + "\n");
+            c.answer(prefix + a[i] + " = " + getPipeField(*pipe, a[i]) + "\n");
     }
 }
 

@@ -48,6 +48,8 @@ std::string ScriptContext::outputPath(const std::string& name) const
     return (std::filesystem::path(outDir) / path).string();
 }
 
+bool ScriptContext::isSelection(const std::string& word) { return word.starts_with("layer:") || word.starts_with("kind:"); }
+
 std::vector<AcDbObjectId> ScriptContext::objects(const std::string& word) const
 {
     std::vector<AcDbObjectId> found;

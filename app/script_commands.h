@@ -22,6 +22,8 @@ struct ScriptContext {
     // Every object a word selects: a name, #handle, layer:NAME (the entities of model space on
     // that layer) or kind:KIND (the pipes of that kind); a ScriptError when it selects none.
     std::vector<AcDbObjectId> objects(const std::string& word) const;
+    // Whether the word is a selection of a layer or kind rather than the name of one object.
+    static bool isSelection(const std::string& word);
     // A word checked as a new name: not a handle (#...), not a selection (it holds no colon), not -.
     const std::string& newName(const std::string& word) const;
     // A warning about this line; the command goes on.

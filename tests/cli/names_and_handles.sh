@@ -47,10 +47,10 @@ expect "handles beside comments and selections" "Diameter = 4
                       Start Point: X = 0.0000   , Y = 0.0000   , Z = 0.0000   
                         Mid Point: X = 240.0000 , Y = 0.0000   , Z = 0.0000   
                         End Point: X = 480.0000 , Y = 0.0000   , Z = 0.0000   
-Diameter = 4
-Diameter = 1.25
-IsRN = 2
-Diameter = 1
+#17: Diameter = 4
+#18: Diameter = 1.25
+#19: IsRN = 2
+#19: Diameter = 1
 #1A: present
 "
 
