@@ -98,6 +98,18 @@ got = {k: row[k] for k in want}
 if got != want:
     print("FAIL texts:", got); sys.exit(1)
 PY
+# A metric drawing: sizes from the metric column, millimetres, texts to the nearest 5 (rounding
+# 0.50): 1234 reads 1235, and the cut length 1234 - 20 - 12 = 1202 reads 1200.
+printf 'setup metric\npipe a 0,0,0 1234,0,0 1.25\nset a SpTakeOut 20 EpTakeOut 12\nsave metric.cadb\n' >"$work/metric.txt"
+"$cadhost" run "$work/metric.txt" --out "$work" >/dev/null 2>&1
+"$cadhost" schedule "$work/metric.cadb" --format json 2>/dev/null | $python -c '
+import json, sys
+d = json.load(sys.stdin)
+p = d["pipes"][0]
+got = (d["units"], p["size"], p["length_mm"], p["length_text"], p["cut_length_mm"], p["cut_length_text"])
+want = ("mm", "32", 1234, "1235", 1202, "1200")
+sys.exit(0 if got == want else print("FAIL metric", got) or 1)' || fail=1
+
 # An unreadable drawing is one error line and no schedule file.
 "$cadhost" schedule "$work/absent.cadb" -o "$work/none.csv" 2>"$work/err" && fail=1
 grep -q "absent.cadb" "$work/err" && [ ! -e "$work/none.csv" ] || { echo "FAIL schedule of a missing drawing"; fail=1; }
