@@ -33,6 +33,17 @@ std::string commandNames(const CLI::App& app)
         names += (names.empty() ? "" : ", ") + command->get_name();
     return names;
 }
+// One line: "cadhost: COMMAND: cause (see cadhost COMMAND --help)".
+void reportUsageError(const CLI::App& app, const CLI::ParseError& e)
+{
+    std::string cause = e.what();
+    if (!cause.empty())
+        cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+    std::string command = app.get_subcommands().empty() ? "" : app.get_subcommands().front()->get_name();
+    std::string where = command.empty() ? "" : command + ": ";
+    std::string help = command.empty() ? "cadhost --help" : "cadhost " + command + " --help";
+    std::fprintf(stderr, "cadhost: %s%s (see %s)\n", where.c_str(), cause.c_str(), help.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,12 +119,7 @@ int main(int argc, char** argv)
         std::printf("cadhost %s\n", CADHOST_VERSION);
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::string what = e.what();
-        if (!what.empty())
-            what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-        std::string where = app.get_subcommands().empty() ? "" : app.get_subcommands().front()->get_name() + ": ";
-        std::fprintf(stderr, "cadhost: %s%s (see cadhost %s--help)\n", where.c_str(), what.c_str(),
-                     app.get_subcommands().empty() ? "" : (app.get_subcommands().front()->get_name() + " ").c_str());
+        reportUsageError(app, e);
         return kUsageError;
     }
 
