@@ -71,8 +71,10 @@ int runDemo(Console& console, const std::string& outDir)
 {
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    if (ec)
-        return console.fail(outDir + ": the output folder cannot be made (" + ec.message() + ")");
+    if (ec) {
+        console.error(outDir + ": the output folder cannot be made (" + ec.message() + ")");
+        return 2;  // the work could not start, as for run
+    }
     Document document;
     DemoLayoutCounts counts = buildDemoLayout(document.db());
 

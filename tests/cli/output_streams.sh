@@ -45,6 +45,16 @@ printf 'setup\npipe a 0,0,0 1,0,0 2\nsave made.cadb\n' >"$work/save.txt"
 "$cadhost" run "$work/save.txt" --out "$work/new/deeper" >/dev/null 2>&1 && [ -s "$work/new/deeper/made.cadb" ] ||
   { echo "FAIL run does not make its output folder"; fail=1; }
 
+# An output folder that cannot be made stops the work before it starts: status 2, one line.
+touch "$work/plain"
+for command in "demo --out $work/plain/sub" "run $work/save.txt --out $work/plain/sub"; do
+  # shellcheck disable=SC2086
+  "$cadhost" $command >/dev/null 2>"$work/err"
+  status=$?
+  [ $status -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "plain/sub: the output folder cannot be made" "$work/err" ||
+    { echo "FAIL $command: status $status"; cat "$work/err"; fail=1; }
+done
+
 # Version and help are answers with status 0.
 "$cadhost" --version >"$work/out" 2>"$work/err" && grep -qE '^cadhost [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" && [ ! -s "$work/err" ] ||
   { echo "FAIL --version"; fail=1; }
