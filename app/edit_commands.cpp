@@ -234,7 +234,7 @@ std::vector<ScriptCommand> editCommands()
         {"rotate", 2, 3, "rotate OBJECTS DEGREES [x,y,z]", false, rotate},
         {"scale", 2, 3, "scale OBJECTS FACTOR [x,y,z]", false, scale},
         {"mirror", 3, 3, "mirror OBJECTS x,y,z x,y,z", false, mirror},
-        {"snap", 4, 5, "snap NAME end|mid|perp|near PICK LAST [MARKER]", false, snap},
+        {"snap", 4, 5, "snap NAME end|mid|perp|near|cen PICK LAST [MARKER]", false, snap},
         {"extend", 3, 3, "extend NAME start|end x,y,z", false, extend},
     };
 }

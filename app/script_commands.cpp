@@ -114,14 +114,24 @@ OpenedPipe::~OpenedPipe()
         m_pipe->close();
 }
 
+namespace {
+// help: the usage of every command, one a line.
+void listCommands(ScriptContext& c, const std::vector<std::string>&)
+{
+    for (const ScriptCommand& command : scriptCommands())
+        c.answer(std::string(command.usage) + "\n");
+}
+}  // namespace
+
 const std::vector<ScriptCommand>& scriptCommands()
 {
     static const std::vector<ScriptCommand> all = [] {
         std::vector<ScriptCommand> commands;
-        for (auto group : {drawingCommands, pipeCommands, editCommands, viewCommands, layoutCommands}) {
+        for (auto group : {drawingCommands, layoutCommands, pipeCommands, editCommands, viewCommands}) {
             std::vector<ScriptCommand> more = group();
             commands.insert(commands.end(), more.begin(), more.end());
         }
+        commands.push_back({"help", 0, 0, "help", false, listCommands});
         return commands;
     }();
     return all;
