@@ -7,7 +7,6 @@ cadhost="$build/app/cadhost"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
-export -n CADHOST_PREFIX
 unset CADHOST_PREFIX
 
 # The module's note about a missing layer, once per pipe, ends its line and comes once, counted.

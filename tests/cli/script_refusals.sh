@@ -35,6 +35,7 @@ case_() {
 }
 
 case_ "text colour above 256" 1 'TextColor 300 is refused \(eInvalidColorIndex\)$' 'set p TextColor 300'
+case_ "negative text colour" 1 'TextColor -1 is refused \(eInvalidColorIndex\)' 'set p TextColor -1'
 case_ "entity colour cut to 16 bits" 1 'Color 65537 is out of range \(0 to 256\)' 'set p Color 65537'
 case_ "LUNITS cut to 16 bits" 1 'LUNITS 65538 is out of range \(1 to 5\)' 'var LUNITS 65538'
 case_ "LUNITS the host refuses" 1 'LUNITS 9 is out of range \(1 to 5\)' 'var LUNITS 9'
