@@ -33,6 +33,7 @@ std::string commandNames(const CLI::App& app)
         names += (names.empty() ? "" : ", ") + command->get_name();
     return names;
 }
+
 // One line: "cadhost: COMMAND: cause (see cadhost COMMAND --help)".
 void reportUsageError(const CLI::App& app, const CLI::ParseError& e)
 {
