@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console.h"
 #include "app/demo_layout.h"
 #include "app/drawing_io.h"
 #include "app/file_commands.h"
@@ -22,12 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "cadhost: %s\n", message.c_str());
-    return 1;
-}
-
 // A reopened drawing matches when it saves to the very same file as the original.
 bool sameDrawingFile(AcDbDatabase* a, AcDbDatabase* b)
 {
@@ -72,28 +67,31 @@ bool sameDxf(AcDbDatabase* a, AcDbDatabase* b)
 
 }  // namespace
 
-int runDemo(const std::string& outDir)
+int runDemo(Console& console, const std::string& outDir)
 {
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    if (ec)
-        return fail(outDir + ": the output folder cannot be made (" + ec.message() + ")");
+    if (ec) {
+        console.error(outDir + ": the output folder cannot be made (" + ec.message() + ")");
+        return 2;  // the work could not start, as for run
+    }
     Document document;
     DemoLayoutCounts counts = buildDemoLayout(document.db());
 
     std::string error;
     std::string cadb = (fs::path(outDir) / "demo.cadb").string();
     std::string dxf = (fs::path(outDir) / "demo.dxf").string();
-    if (!saveDrawing(document.db(), cadb, &error) || !saveDrawing(document.db(), dxf, &error))
-        return fail(error);
+    std::string dxfLoss;
+    if (!saveDrawing(document.db(), cadb, &error) || !saveDrawing(document.db(), dxf, &error, &dxfLoss))
+        return console.fail(error);
 
     // Open both files again; the working drawing stays the original.
     std::unique_ptr<AcDbDatabase> fromCadb = openDrawing(cadb, &error);
     if (!fromCadb)
-        return fail(error);
+        return console.fail(error);
     std::unique_ptr<AcDbDatabase> fromDxf = openDrawing(dxf, &error);
     if (!fromDxf)
-        return fail(error);
+        return console.fail(error);
     acdbHostApplicationServices()->setWorkingDatabase(document.db());
     bool cadbMatches = sameDrawingFile(document.db(), fromCadb.get());
     bool dxfMatches = sameDxf(document.db(), fromDxf.get());
@@ -105,18 +103,25 @@ int runDemo(const std::string& outDir)
             options.view = view;
             std::string file = std::string(name) + ending;
             if (cadhostRender(document.db(), options, (fs::path(outDir) / file).string(), &error) != Acad::eOk)
-                return fail(error);
+                return console.fail(error);
             pictures.push_back(file);
         }
     }
 
-    listDrawing(document.db());
-    std::fflush(stdout);
+    {
+        Console::AnswerScope answer(console);
+        listDrawing(document.db());
+    }
+    if (!dxfLoss.empty())
+        dxfLoss = " (" + dxfLoss + ")";
     std::string pictureList;
     for (const std::string& p : pictures)
         pictureList += (pictureList.empty() ? "" : " ") + p;
-    std::printf("\ndemo: %zu pipes (%zu risers) and %zu companions; demo.cadb %s, demo.dxf %s; pictures %s in %s\n",
-                counts.pipes, counts.risers, counts.companions, cadbMatches ? "reopens identical" : "DIFFERS",
-                dxfMatches ? "reopens identical" : "DIFFERS", pictureList.c_str(), outDir.c_str());
+    console.answerf("\ndemo: %zu pipes (%zu risers) and %zu companions; demo.cadb read back %s; demo.dxf read back %s%s; "
+                    "pictures %s in %s\n",
+                    counts.pipes, counts.risers, counts.companions,
+                    cadbMatches ? "saves to the same bytes" : "saves DIFFERENT bytes",
+                    dxfMatches ? "writes the same DXF groups, proxy graphics aside" : "writes DIFFERENT DXF groups",
+                    dxfLoss.c_str(), pictureList.c_str(), outDir.c_str());
     return cadbMatches && dxfMatches ? 0 : 1;
 }

@@ -1,14 +1,12 @@
 #include "app/demo_layout.h"
 
+#include "app/pipe_drawing_setup.h"
 #include "app/twin_link.h"
 #include "host/db/block_reference.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
-#include "host/db/layer_table.h"
 #include "host/db/line.h"
-#include "host/db/linetype_table.h"
 #include "host/db/open_object.h"
-#include "host/db/text_style_table.h"
 #include "pipe/pipe.h"
 
 namespace {
@@ -18,43 +16,6 @@ constexpr double kLabelHeight = 10.0;  // a little larger than the default 8 for
 class LayoutBuilder {
 public:
     explicit LayoutBuilder(AcDbDatabase* db) : m_db(db) {}
-
-    void layer(const wchar_t* name, uint16_t color)
-    {
-        ScopedOpen<AcDbLayerTable> table(m_db->layerTableId(), AcDb::kForWrite);
-        auto* record = new AcDbLayerTableRecord;
-        record->setName(name);
-        record->setColor(AcCmColor::fromIndex(color));
-        if (table->add(record) == Acad::eOk)
-            record->close();
-        else
-            delete record;
-    }
-
-    void dashedLinetype()
-    {
-        ScopedOpen<AcDbLinetypeTable> table(m_db->linetypeTableId(), AcDb::kForWrite);
-        auto* record = new AcDbLinetypeTableRecord;
-        record->setName(L"DASHED");
-        record->setComments(L"Dashed __ __ __");
-        record->setDashes({12.0, -6.0});
-        if (table->add(record) == Acad::eOk)
-            record->close();
-        else
-            delete record;
-    }
-
-    void textStyle()
-    {
-        ScopedOpen<AcDbTextStyleTable> table(m_db->textStyleTableId(), AcDb::kForWrite);
-        auto* record = new AcDbTextStyleTableRecord;
-        record->setName(L"WCAD");
-        record->setFileName(L"romans.shx");
-        if (table->add(record) == Acad::eOk)
-            record->close();
-        else
-            delete record;
-    }
 
     AcDbObjectId append(AcDbEntity* entity)
     {
@@ -116,15 +77,8 @@ DemoLayoutCounts buildDemoLayout(AcDbDatabase* db)
 {
     db->setUserr1(1.0);  // imperial: lengths in inches, feet-and-inch texts
     db->setUserr2(1.0);  // label spacing unit of nine inches
+    setUpDrawingForPipes(db);
     LayoutBuilder b(db);
-    b.layer(L"SPRKDAT1", 5);
-    b.layer(L"SPRKDAT2", 3);
-    b.layer(L"SPRKDATA", 7);
-    b.layer(L"SPRKDATB", 8);
-    b.layer(L"SPRNK2", 4);
-    b.layer(L"WPIPESCGEN", 6);
-    b.dashedLinetype();
-    b.textStyle();
 
     // The cross main along X, with a cut-back at its start and take-outs at both ends.
     b.pipe(AcGePoint3d(0, 0, kCeiling), AcGePoint3d(1440, 0, kCeiling), 4.0, kLineKind1, [](ziruzUvod& p) {

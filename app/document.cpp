@@ -1,10 +1,17 @@
 #include "app/document.h"
 
+#include "app/dictionary_entry.h"
 #include "app/drawing_io.h"
 #include "host/db/database.h"
 #include "host/db/host_services.h"
 #include "host/rx/dynamic_linker.h"
 #include "host/ut/wide_format.h"
+
+namespace {
+// The script's names go with the drawing: name and handle text, pair by pair.
+constexpr const wchar_t* kNamesEntry = L"CADHOST_NAMES";
+constexpr const wchar_t* kNamesApplication = L"CADHOST";
+}  // namespace
 
 Document::Document() { newDrawing(); }
 
@@ -15,6 +22,7 @@ void Document::adopt(std::unique_ptr<AcDbDatabase> db)
     acdbHostApplicationServices()->setWorkingDatabase(db.get());
     m_db = std::move(db);
     m_names.clear();
+    loadNames();
     // The modules load their drawing-wide settings from the drawing now working.
     acrxDynamicLinker()->sendMessageToModules(AcRx::kLoadDwgMsg);
 }
@@ -30,7 +38,33 @@ bool Document::open(const std::string& path, std::string* error)
     return true;
 }
 
-bool Document::save(const std::string& path, std::string* error) { return saveDrawing(m_db.get(), path, error); }
+bool Document::save(const std::string& path, std::string* error, std::string* note)
+{
+    if (!m_names.empty()) {
+        std::vector<std::wstring> texts;
+        for (const auto& [name, id] : m_names) {
+            texts.push_back(cadhostFromUtf8(name));
+            texts.push_back(id.handle().text());
+        }
+        if (Acad::ErrorStatus es = writeDictionaryEntry(m_db.get(), kNamesEntry, kNamesApplication, texts);
+            es != Acad::eOk) {
+            if (error)
+                *error = path + ": the names cannot be stored (" + Acad::statusName(es) + ")";
+            return false;
+        }
+    }
+    return saveDrawing(m_db.get(), path, error, note);
+}
+
+void Document::loadNames()
+{
+    std::vector<std::wstring> texts = readDictionaryEntry(m_db.get(), kNamesEntry).value_or(std::vector<std::wstring>{});
+    for (size_t i = 0; i + 1 < texts.size(); i += 2) {
+        AcDbObjectId id;
+        if (m_db->getAcDbObjectId(id, false, AcDbHandle(texts[i + 1].c_str())) == Acad::eOk && !id.isNull())
+            m_names[cadhostToUtf8(texts[i])] = id;
+    }
+}
 
 AcDbObjectId Document::lookup(const std::string& name) const
 {

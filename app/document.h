@@ -19,14 +19,17 @@ public:
     AcDbDatabase* db() const { return m_db.get(); }
     void newDrawing();
     bool open(const std::string& path, std::string* error);
-    bool save(const std::string& path, std::string* error);
+    // Saves by ending; the names go with the drawing. note tells what the file leaves out.
+    bool save(const std::string& path, std::string* error, std::string* note = nullptr);
 
+    // Names made by scripts; saved with the drawing and found again when it is opened.
     void name(const std::string& name, AcDbObjectId id) { m_names[name] = id; }
     // The id of a named object, or of a handle written as #2A.
     AcDbObjectId lookup(const std::string& name) const;
 
 private:
     void adopt(std::unique_ptr<AcDbDatabase> db);
+    void loadNames();
     std::unique_ptr<AcDbDatabase> m_db;
     std::map<std::string, AcDbObjectId> m_names;
 };

@@ -1,7 +1,12 @@
 // Script commands for the drawing as a whole: files, header variables, tables and the
 // drawing's pipe settings entry.
 #include <cstring>
+#include <memory>
+#include <optional>
 
+#include "app/console.h"
+#include "app/pipe_drawing_setup.h"
+#include "app/pipe_settings_entry.h"
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
@@ -16,8 +21,6 @@
 #include "settings/settings_dump.h"
 
 namespace {
-void fail(const std::string& what, Acad::ErrorStatus es) { throw ScriptError(what + " (" + Acad::statusName(es) + ")"); }
-
 void newDrawing(ScriptContext& c, const std::vector<std::string>&) { c.document.newDrawing(); }
 
 void openDrawing(ScriptContext& c, const std::vector<std::string>& a)
@@ -29,9 +32,12 @@ void openDrawing(ScriptContext& c, const std::vector<std::string>& a)
 
 void saveDrawing(ScriptContext& c, const std::vector<std::string>& a)
 {
-    std::string error;
-    if (!c.document.save(c.outputPath(a[0]), &error))
+    std::string error, note;
+    std::string path = c.outputPath(a[0]);
+    if (!c.document.save(path, &error, &note))
         throw ScriptError(error);
+    if (!note.empty())
+        c.warn(path + ": " + note);
 }
 
 // var NAME VALUE: USERR1, USERR2, LUNITS, LUPREC.
@@ -47,54 +53,40 @@ void setVariable(ScriptContext& c, const std::vector<std::string>& a)
     else if (name == "USERR2")
         es = db->setUserr2(wordToNumber(a[1], "USERR2"));
     else if (name == "LUNITS")
-        es = db->setLunits(static_cast<int16_t>(wordToInteger(a[1], "LUNITS")));
+        es = db->setLunits(static_cast<int16_t>(wordToInteger(a[1], "LUNITS", 1, 5)));
     else if (name == "LUPREC")
-        es = db->setLuprec(static_cast<int16_t>(wordToInteger(a[1], "LUPREC")));
+        es = db->setLuprec(static_cast<int16_t>(wordToInteger(a[1], "LUPREC", 0, 8)));
     else
         throw ScriptError("unknown drawing variable \"" + a[0] + "\" (USERR1, USERR2, LUNITS, LUPREC)");
-    if (es != Acad::eOk)
-        fail("bad value for " + name, es);
+    check(es, "bad value for " + name);
 }
 
-// layer NAME [color N] [off|on] [plot|noplot]: makes the layer or changes it.
+// layer NAME [color N] [off|on] [plot|noplot]: makes the layer or changes it. The options are
+// read first, so a bad one changes nothing.
 void layer(ScriptContext& c, const std::vector<std::string>& a)
 {
-    std::wstring name = wordToText(a[0]);
-    ScopedOpen<AcDbLayerTable> table(c.document.db()->layerTableId(), AcDb::kForWrite);
-    if (!table)
-        fail("the layer table cannot be opened", table.status());
-    AcDbObjectId id;
-    AcDbLayerTableRecord* record = nullptr;
-    if (table->getAt(name.c_str(), id) == Acad::eOk) {
-        Acad::ErrorStatus es = acdbOpenObject(record, id, AcDb::kForWrite);
-        if (es != Acad::eOk)
-            fail("layer \"" + a[0] + "\" cannot be opened", es);
-    } else {
-        record = new AcDbLayerTableRecord;
-        record->setName(name.c_str());
-        if (Acad::ErrorStatus es = table->add(record); es != Acad::eOk) {
-            delete record;
-            fail("layer \"" + a[0] + "\" cannot be added", es);
-        }
-    }
+    std::optional<uint16_t> color;
+    std::optional<bool> off, plot;
     for (size_t i = 1; i < a.size(); ++i) {
-        if (a[i] == "color" && i + 1 < a.size()) {
-            long color = wordToInteger(a[++i], "color");
-            if (color < 1 || color > 255) {
-                record->close();
-                throw ScriptError("a layer colour is 1 to 255");
-            }
-            record->setColor(AcCmColor::fromIndex(static_cast<uint16_t>(color)));
-        } else if (a[i] == "off" || a[i] == "on") {
-            record->setIsOff(a[i] == "off");
-        } else if (a[i] == "plot" || a[i] == "noplot") {
-            record->setIsPlottable(a[i] == "plot");
-        } else {
-            record->close();
+        if (a[i] == "color" && i + 1 < a.size())
+            color = static_cast<uint16_t>(wordToInteger(a[++i], "layer colour", 1, 255));
+        else if (a[i] == "off" || a[i] == "on")
+            off = a[i] == "off";
+        else if (a[i] == "plot" || a[i] == "noplot")
+            plot = a[i] == "plot";
+        else
             throw ScriptError("unknown layer option \"" + a[i] + "\"");
-        }
     }
-    record->close();
+    AcDbObjectId id;
+    check(makeLayer(c.document.db(), wordToText(a[0]).c_str(), id), "layer \"" + a[0] + "\" cannot be added");
+    ScopedOpen<AcDbLayerTableRecord> record(id, AcDb::kForWrite);
+    check(record.status(), "layer \"" + a[0] + "\" cannot be opened");
+    if (color)
+        record->setColor(AcCmColor::fromIndex(*color));
+    if (off)
+        record->setIsOff(*off);
+    if (plot)
+        record->setIsPlottable(*plot);
 }
 
 // linetype NAME DASH...: positive lengths are dashes, negative ones gaps.
@@ -103,21 +95,19 @@ void linetype(ScriptContext& c, const std::vector<std::string>& a)
     std::vector<double> dashes;
     for (size_t i = 1; i < a.size(); ++i)
         dashes.push_back(wordToNumber(a[i], "dash length"));
-    ScopedOpen<AcDbLinetypeTable> table(c.document.db()->linetypeTableId(), AcDb::kForWrite);
-    auto* record = new AcDbLinetypeTableRecord;
+    auto record = std::make_unique<AcDbLinetypeTableRecord>();
     record->setName(wordToText(a[0]).c_str());
     record->setDashes(dashes);
-    if (Acad::ErrorStatus es = table->add(record); es != Acad::eOk) {
-        delete record;
-        fail("linetype \"" + a[0] + "\" cannot be added", es);
-    }
-    record->close();
+    ScopedOpen<AcDbLinetypeTable> table(c.document.db()->linetypeTableId(), AcDb::kForWrite);
+    check(table.status(), "the linetype table cannot be opened");
+    check(table->add(record.get()), "linetype \"" + a[0] + "\" cannot be added");
+    record.release()->close();
 }
 
 // style NAME [font F] [size S] [xscale X] [oblique A] [shape]
 void textStyle(ScriptContext& c, const std::vector<std::string>& a)
 {
-    auto* record = new AcDbTextStyleTableRecord;
+    auto record = std::make_unique<AcDbTextStyleTableRecord>();
     record->setName(wordToText(a[0]).c_str());
     for (size_t i = 1; i < a.size(); ++i) {
         const std::string& option = a[i];
@@ -132,51 +122,31 @@ void textStyle(ScriptContext& c, const std::vector<std::string>& a)
             record->setObliquingAngle(wordToNumber(a[++i], "oblique"));
         else if (option == "shape")
             record->setIsShapeFile(true);
-        else {
-            delete record;
+        else
             throw ScriptError("unknown text style option \"" + option + "\"");
-        }
     }
     ScopedOpen<AcDbTextStyleTable> table(c.document.db()->textStyleTableId(), AcDb::kForWrite);
-    if (Acad::ErrorStatus es = table->add(record); es != Acad::eOk) {
-        delete record;
-        fail("text style \"" + a[0] + "\" cannot be added", es);
-    }
-    record->close();
+    check(table.status(), "the text style table cannot be opened");
+    check(table->add(record.get()), "text style \"" + a[0] + "\" cannot be added");
+    record.release()->close();  // the table owns it now
 }
 
 // settings VALUE...: the drawing's pipe settings entry, its values in the order the module reads
 // them (Display3dPipes, DisplayRealPipeDia, DisplayRealRiserDia, GlobalLines, ...).
 void settingsEntry(ScriptContext& c, const std::vector<std::string>& a)
 {
-    ScopedOpen<AcDbDictionary> nod(c.document.db()->namedObjectsDictionaryId(), AcDb::kForWrite);
-    if (!nod)
-        fail("the named-object dictionary cannot be opened", nod.status());
-    AcDbObjectId id;
-    AcDbDictionary* entry = nullptr;
-    if (nod->getAt(L"ZiruzUvodDictionary", id) == Acad::eOk) {
-        if (Acad::ErrorStatus es = acdbOpenObject(entry, id, AcDb::kForWrite); es != Acad::eOk)
-            fail("the settings entry cannot be opened", es);
-    } else {
-        entry = new AcDbDictionary;
-        if (Acad::ErrorStatus es = nod->setAt(L"ZiruzUvodDictionary", entry, id); es != Acad::eOk) {
-            delete entry;
-            fail("the settings entry cannot be added", es);
-        }
-    }
-    resbuf* chain = cadhostRbString(1001, L"ZIRUZUVOD");
-    resbuf* tail = chain;
+    std::vector<std::wstring> texts;
     for (const std::string& value : a)
-        tail = tail->rbnext = cadhostRbString(1000, wordToText(value).c_str());
-    Acad::ErrorStatus es = entry->setXData(chain);
-    acutRelRb(chain);
-    entry->close();
-    if (es != Acad::eOk)
-        fail("the settings cannot be stored", es);
+        texts.push_back(wordToText(value));
+    check(writePipeSettings(c.document.db(), texts), "the settings cannot be stored");
 }
 
 void reloadSettings(ScriptContext&, const std::vector<std::string>&) { resetWpipesDictionaryMemory(); }
-void dumpSettings(ScriptContext&, const std::vector<std::string>&) { showWPIPEDBXDict(); }
+void dumpSettings(ScriptContext& c, const std::vector<std::string>&)
+{
+    Console::AnswerScope answer(c.console);
+    showWPIPEDBXDict();
+}
 }  // namespace
 
 std::vector<ScriptCommand> drawingCommands()

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/dxf_loss.h"
+
 #include "host/db/database.h"
+#include "host/db/host_services.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/dxf_reader.h"
 #include "host/filer/dxf_writer.h"
@@ -39,7 +42,24 @@ std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* 
     return db;
 }
 
-bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, Acad::ErrorStatus* result)
+namespace {
+// Reads the document just written back and tells what its pipes lost.
+std::string dxfLossNote(AcDbDatabase* db, const std::string& path)
+{
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    AcDbDatabase* working = services->workingDatabase();
+    Acad::ErrorStatus status = Acad::eOk;
+    std::string why;
+    std::unique_ptr<AcDbDatabase> again = cadhostReadDxf(path, &status, &why);
+    services->setWorkingDatabase(working);
+    if (!again)
+        return "the document does not read back: " + why;
+    return dxfPipeLoss(db, again.get());
+}
+}  // namespace
+
+bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, std::string* note,
+                 Acad::ErrorStatus* result)
 {
     std::string why;
     Acad::ErrorStatus status = Acad::eInvalidInput;
@@ -58,5 +78,7 @@ bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, 
         *result = status;
     if (status != Acad::eOk && error)
         *error = why.empty() ? path + ": cannot be saved (" + Acad::statusName(status) + ")" : why;
+    if (status == Acad::eOk && note && ending(path) == ".dxf")
+        *note = dxfLossNote(db, path);
     return status == Acad::eOk;
 }

@@ -11,5 +11,7 @@ class AcDbDatabase;
 // (eInvalidInput for a name with another ending).
 std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* error,
                                           Acad::ErrorStatus* status = nullptr);
-bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, Acad::ErrorStatus* status = nullptr);
+// A DXF save reads the document back and puts in note what the pipes lost (empty when nothing).
+bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, std::string* note = nullptr,
+                 Acad::ErrorStatus* status = nullptr);
 bool isDrawingPath(const std::string& path);

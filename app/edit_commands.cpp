@@ -1,32 +1,31 @@
 // Script commands that edit entities the way a drafter does: copy, erase, undo, grips,
 // stretch, the transforms, snaps and extend.
 #include <cmath>
+#include <limits>
 
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/entity_copy.h"
 #include "host/db/open_object.h"
-#include "host/ut/command_line.h"
 #include "host/ut/wide_format.h"
 #include "pipe/pipe.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void check(Acad::ErrorStatus es, const std::string& what)
-{
-    if (es != Acad::eOk)
-        throw ScriptError(what + " (" + Acad::statusName(es) + ")");
-}
-
 class OpenedEntity {
 public:
     OpenedEntity(ScriptContext& c, const std::string& name, AcDb::OpenMode mode, bool openErased = false)
+        : OpenedEntity(c.object(name), name, mode, openErased)
     {
-        check(acdbOpenObject(m_entity, c.object(name), mode, openErased), "\"" + name + "\" cannot be opened");
+    }
+    OpenedEntity(AcDbObjectId id, const std::string& name, AcDb::OpenMode mode, bool openErased = false)
+    {
+        check(acdbOpenObject(m_entity, id, mode, openErased), "\"" + name + "\" cannot be opened");
     }
     ~OpenedEntity()
     {
@@ -43,25 +42,32 @@ private:
 
 std::wstring pointText(const AcGePoint3d& p) { return cadhostFormat(L"%.6g,%.6g,%.6g", p.x, p.y, p.z); }
 
-AcDbIntArray indexList(const std::string& word)
+// Grip or stretch point indexes, each below count: the entity would ignore any other.
+AcDbIntArray indexList(const std::string& word, int count, const char* what)
 {
+    if (count == 0)
+        throw ScriptError(std::string("the entity has no ") + what + "s");
     AcDbIntArray indices;
     size_t start = 0;
-    for (size_t comma; (comma = word.find(',', start)) != std::string::npos; start = comma + 1)
-        indices.append(static_cast<int>(wordToInteger(word.substr(start, comma - start), "index")));
-    indices.append(static_cast<int>(wordToInteger(word.substr(start), "index")));
+    for (size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = word.find(',', start);
+        indices.append(static_cast<int>(wordToInteger(word.substr(start, comma - start), what, 0, count - 1)));
+    }
     return indices;
 }
 
-void transform(ScriptContext& c, const std::string& name, const AcGeMatrix3d& m)
+void transform(ScriptContext& c, const std::string& word, const AcGeMatrix3d& m)
 {
-    OpenedEntity entity(c, name, AcDb::kForWrite);
-    check(entity->transformBy(m), "\"" + name + "\" cannot be transformed");
+    for (const AcDbObjectId& id : c.objects(word)) {
+        OpenedEntity entity(id, word, AcDb::kForWrite);
+        check(entity->transformBy(m), "\"" + word + "\" cannot be transformed");
+    }
 }
 
 // copy NAME NEWNAME
 void copy(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[1]);
     AcDbObjectId copied;
     check(cadhostCopyEntity(c.object(a[0]), copied), "\"" + a[0] + "\" cannot be copied");
     c.document.name(a[1], copied);
@@ -69,8 +75,12 @@ void copy(ScriptContext& c, const std::vector<std::string>& a)
 
 void erase(ScriptContext& c, const std::vector<std::string>& a)
 {
-    OpenedEntity entity(c, a[0], AcDb::kForWrite);
-    check(entity->erase(true), "\"" + a[0] + "\" cannot be erased");
+    for (const AcDbObjectId& id : c.objects(a[0])) {
+        if (id.isErased())
+            continue;  // a pipe erased before took this companion along
+        OpenedEntity entity(id, a[0], AcDb::kForWrite);
+        check(entity->erase(true), "\"" + a[0] + "\" cannot be erased");
+    }
 }
 
 void unerase(ScriptContext& c, const std::vector<std::string>& a)
@@ -79,11 +89,16 @@ void unerase(ScriptContext& c, const std::vector<std::string>& a)
     check(entity->erase(false), "\"" + a[0] + "\" cannot be brought back");
 }
 
-// state NAME...: whether each named object is there or erased.
+// state OBJECTS...: whether each object is there or erased, by the word that names it, or by
+// its handle for a selection of a layer or kind.
 void state(ScriptContext& c, const std::vector<std::string>& a)
 {
-    for (const std::string& name : a)
-        acutPrintf(L"%s: %s\n", wordToText(name).c_str(), c.object(name).isErased() ? L"erased" : L"present");
+    for (const std::string& word : a) {
+        for (const AcDbObjectId& id : c.objects(word)) {
+            std::string label = ScriptContext::isSelection(word) ? handleWord(id) : word;
+            c.answer(label + ": " + (id.isErased() ? "erased" : "present") + "\n");
+        }
+    }
 }
 
 // erasepipe NAME: the pipe alone, its companions stay.
@@ -97,9 +112,12 @@ void erasePipeOnly(ScriptContext& c, const std::vector<std::string>& a)
 // undo [N]: takes back the last N commands.
 void undo(ScriptContext& c, const std::vector<std::string>& a)
 {
-    long count = a.empty() ? 1 : wordToInteger(a[0], "count");
+    long count = a.empty() ? 1 : wordToInteger(a[0], "undo count", 1, std::numeric_limits<int>::max());
+    size_t groups = c.document.db()->undoHistory().groupCount();
+    if (static_cast<size_t>(count) > groups)
+        throw ScriptError("undo " + std::to_string(count) + ": only " + std::to_string(groups) + " commands to take back");
     for (long i = 0; i < count; ++i)
-        check(c.document.db()->undo(), "nothing more to undo");
+        check(c.document.db()->undo(), "the undo failed");
 }
 
 void grips(ScriptContext& c, const std::vector<std::string>& a)
@@ -109,21 +127,28 @@ void grips(ScriptContext& c, const std::vector<std::string>& a)
     AcDbIntArray modes, ids;
     check(entity->getGripPoints(points, modes, ids), "no grips");
     for (int i = 0; i < points.length(); ++i)
-        acutPrintf(L"grip %d: %s\n", i, pointText(points[i]).c_str());
+        c.answer("grip " + std::to_string(i) + ": " + cadhostToUtf8(pointText(points[i])) + "\n");
 }
 
 // grip NAME INDEX[,INDEX...] OFFSET
 void moveGrips(ScriptContext& c, const std::vector<std::string>& a)
 {
     OpenedEntity entity(c, a[0], AcDb::kForWrite);
-    check(entity->moveGripPointsAt(indexList(a[1]), wordToVector(a[2], "offset")), "the grips cannot move");
+    AcGePoint3dArray points;
+    AcDbIntArray modes, ids;
+    check(entity->getGripPoints(points, modes, ids), "no grips");
+    AcDbIntArray indices = indexList(a[1], points.length(), "grip index");
+    check(entity->moveGripPointsAt(indices, wordToVector(a[2], "offset")), "the grips cannot move");
 }
 
 // stretch NAME INDEX[,INDEX...] OFFSET
 void stretch(ScriptContext& c, const std::vector<std::string>& a)
 {
     OpenedEntity entity(c, a[0], AcDb::kForWrite);
-    check(entity->moveStretchPointsAt(indexList(a[1]), wordToVector(a[2], "offset")), "the stretch failed");
+    AcGePoint3dArray points;
+    check(entity->getStretchPoints(points), "no stretch points");
+    AcDbIntArray indices = indexList(a[1], points.length(), "stretch point index");
+    check(entity->moveStretchPointsAt(indices, wordToVector(a[2], "offset")), "the stretch failed");
 }
 
 void move(ScriptContext& c, const std::vector<std::string>& a)
@@ -180,7 +205,7 @@ void snap(ScriptContext& c, const std::vector<std::string>& a)
                                  AcGeMatrix3d(), points, ids),
           "no snap");
     for (const AcGePoint3d& p : points)
-        acutPrintf(L"snap: %s\n", pointText(p).c_str());
+        c.answer("snap: " + cadhostToUtf8(pointText(p)) + "\n");
 }
 
 // extend NAME start|end POINT
@@ -197,19 +222,19 @@ std::vector<ScriptCommand> editCommands()
 {
     return {
         {"copy", 2, 2, "copy NAME NEWNAME", false, copy},
-        {"erase", 1, 1, "erase NAME", false, erase},
+        {"erase", 1, 1, "erase OBJECTS", false, erase},
         {"unerase", 1, 1, "unerase NAME", false, unerase},
         {"erasepipe", 1, 1, "erasepipe NAME", false, erasePipeOnly},
-        {"state", 1, -1, "state NAME...", false, state},
+        {"state", 1, -1, "state OBJECTS...", false, state},
         {"undo", 0, 1, "undo [COUNT]", true, undo},
         {"grips", 1, 1, "grips NAME", false, grips},
         {"grip", 3, 3, "grip NAME INDEX[,INDEX...] dx,dy,dz", false, moveGrips},
         {"stretch", 3, 3, "stretch NAME INDEX[,INDEX...] dx,dy,dz", false, stretch},
-        {"move", 2, 2, "move NAME dx,dy,dz", false, move},
-        {"rotate", 2, 3, "rotate NAME DEGREES [x,y,z]", false, rotate},
-        {"scale", 2, 3, "scale NAME FACTOR [x,y,z]", false, scale},
-        {"mirror", 3, 3, "mirror NAME x,y,z x,y,z", false, mirror},
-        {"snap", 4, 5, "snap NAME end|mid|perp|near PICK LAST [MARKER]", false, snap},
+        {"move", 2, 2, "move OBJECTS dx,dy,dz", false, move},
+        {"rotate", 2, 3, "rotate OBJECTS DEGREES [x,y,z]", false, rotate},
+        {"scale", 2, 3, "scale OBJECTS FACTOR [x,y,z]", false, scale},
+        {"mirror", 3, 3, "mirror OBJECTS x,y,z x,y,z", false, mirror},
+        {"snap", 4, 5, "snap NAME end|mid|perp|near|cen PICK LAST [MARKER]", false, snap},
         {"extend", 3, 3, "extend NAME start|end x,y,z", false, extend},
     };
 }

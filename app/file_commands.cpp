@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/console.h"
 #include "app/drawing_io.h"
 #include "app/progress.h"
 #include "app/document.h"
@@ -11,14 +12,6 @@
 #include "host/db/open_object.h"
 #include "host/filer/audit.h"
 #include "host/gi/renderer.h"
-
-namespace {
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "cadhost: %s\n", message.c_str());
-    return 1;
-}
-}  // namespace
 
 bool listDrawing(AcDbDatabase* db)
 {
@@ -35,40 +28,44 @@ bool listDrawing(AcDbDatabase* db)
     return true;
 }
 
-int runListCommand(const std::string& drawing)
+int runListCommand(Console& console, const std::string& drawing)
 {
     Document document;
     std::string error;
     if (!document.open(drawing, &error))
-        return fail(error);
+        return console.fail(error);
+    Console::AnswerScope answer(console);
     if (!listDrawing(document.db()))
-        return fail(drawing + ": the drawing has no model space");
-    std::printf("\n");
+        return console.fail(drawing + ": the drawing has no model space");
+    console.answer("\n");
     return 0;
 }
 
-int runConvertCommand(const std::string& in, const std::string& out)
+int runConvertCommand(Console& console, const std::string& in, const std::string& out)
 {
     if (!isDrawingPath(out))
-        return fail(out + ": not a drawing name (the ending must be .cadb or .dxf)");
+        return console.fail(out + ": not a drawing name (the ending must be .cadb or .dxf)");
     Document document;
     std::string error;
     Progress progress("convert");
     progress.phase("reading " + in);
     if (!document.open(in, &error))
-        return fail(error);
+        return console.fail(error);
     progress.phase("writing " + out);
-    if (!document.save(out, &error))
-        return fail(error);
+    std::string note;
+    if (!document.save(out, &error, &note))
+        return console.fail(error);
+    if (!note.empty())
+        console.warning(out, note);
     return 0;
 }
 
-int runRenderCommand(const std::string& drawing, const std::string& view, const std::string& out, int width,
+int runRenderCommand(Console& console, const std::string& drawing, const std::string& view, const std::string& out, int width,
                      int height)
 {
     RenderOptions options;
     if (!cadhostParseView(view, options.view))
-        return fail("--view " + view + ": unknown view (plan, front, side, iso or x,y,z)");
+        return console.fail("--view " + view + ": unknown view (plan, front, side, iso or x,y,z)");
     options.width = width;
     options.height = height;
     Document document;
@@ -76,17 +73,17 @@ int runRenderCommand(const std::string& drawing, const std::string& view, const 
     Progress progress("render");
     progress.phase("reading " + drawing);
     if (!document.open(drawing, &error))
-        return fail(error);
+        return console.fail(error);
     progress.phase("drawing " + out);
     if (cadhostRender(document.db(), options, out, &error) != Acad::eOk)
-        return fail(error);
+        return console.fail(error);
     return 0;
 }
 
-int runAuditCommand(const std::string& drawing)
+int runAuditCommand(Console& console, const std::string& drawing)
 {
     AuditReport report = cadhostAuditDrawing(drawing);
-    std::fputs(report.text().c_str(), stdout);
+    console.answer(report.text());
     bool faulty = !report.loaded;
     for (const AuditFinding& finding : report.findings)
         faulty |= finding.kind != AuditFinding::Kind::kProxy;

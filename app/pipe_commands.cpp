@@ -1,17 +1,18 @@
 // Script commands that make pipes and their companions and read or change their fields.
 #include <cstdio>
 
+#include "app/console.h"
 #include "app/pipe_fields.h"
 #include "app/script_commands.h"
 #include "app/script_words.h"
 #include "app/document.h"
+#include "app/entity_words.h"
 #include "app/twin_link.h"
 #include "host/db/block_reference.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/line.h"
 #include "host/db/open_object.h"
-#include "host/ut/command_line.h"
 #include "host/ut/strings.h"
 #include "host/ut/wide_format.h"
 #include "pipe/pipe.h"
@@ -36,12 +37,13 @@ Line_MainE kindWord(const std::string& word)
         return kLineKind1;
     if (word == "line")
         return kLineKind2;
-    return static_cast<Line_MainE>(wordToInteger(word, "kind"));
+    return static_cast<Line_MainE>(wordToIntegerOf<int16_t>(word, "kind"));
 }
 
 // pipe NAME START END DIAMETER [KIND]: a new pipe set up from two points, a size and a kind.
 void makePipe(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[0]);
     AcGePoint3d start = wordToPoint(a[1], "start");
     AcGePoint3d end = wordToPoint(a[2], "end");
     double diameter = wordToNumber(a[3], "diameter");
@@ -55,22 +57,31 @@ void makePipe(ScriptContext& c, const std::vector<std::string>& a)
     c.document.name(a[0], appendToModelSpace(c, pipe));
 }
 
-// set NAME FIELD VALUE [FIELD VALUE ...]
+// set OBJECTS FIELD VALUE [FIELD VALUE ...]: a refusal stops the script, a value the module
+// ignores is a warning.
 void setFields(ScriptContext& c, const std::vector<std::string>& a)
 {
     if (a.size() % 2 == 0)
         throw ScriptError("every field needs a value");
-    OpenedPipe pipe(c, a[0], true);
-    for (size_t i = 1; i + 1 < a.size(); i += 2)
-        setPipeField(c.document, *pipe, a[i], a[i + 1]);
+    for (const AcDbObjectId& id : c.objects(a[0])) {
+        OpenedPipe pipe(id, a[0], true);
+        for (size_t i = 1; i + 1 < a.size(); i += 2) {
+            check(setPipeField(c.document, *pipe, a[i], a[i + 1]), a[i] + " " + a[i + 1] + " is refused");
+            if (std::string why = ignoredPipeField(*pipe, a[i]); !why.empty())
+                c.warn(why);
+        }
+    }
 }
 
-// get NAME FIELD...: prints "FIELD = value" lines.
+// get OBJECTS FIELD...: prints "FIELD = value" lines, each after "#2C: " for a selection.
 void getFields(ScriptContext& c, const std::vector<std::string>& a)
 {
-    OpenedPipe pipe(c, a[0], false);
-    for (size_t i = 1; i < a.size(); ++i)
-        acutPrintf(L"%s = %s\n", wordToText(a[i]).c_str(), wordToText(getPipeField(*pipe, a[i])).c_str());
+    for (const AcDbObjectId& id : c.objects(a[0])) {
+        OpenedPipe pipe(id, a[0], false);
+        std::string prefix = ScriptContext::isSelection(a[0]) ? handleWord(id) + ": " : "";
+        for (size_t i = 1; i < a.size(); ++i)
+            c.answer(prefix + a[i] + " = " + getPipeField(*pipe, a[i]) + "\n");
+    }
 }
 
 // prop NAME ITEM [VALUE]: sets an extra property, or prints it without a value.
@@ -79,11 +90,12 @@ void extraProperty(ScriptContext& c, const std::vector<std::string>& a)
     OpenedPipe pipe(c, a[0], a.size() > 2);
     std::wstring item = wordToText(a[1]);
     if (a.size() > 2) {
-        pipe->addItemToXtraPropStringAtName(item.c_str(), wordToText(a[2]).c_str());
+        check(pipe->addItemToXtraPropStringAtName(item.c_str(), wordToText(a[2]).c_str()),
+              "the property " + a[1] + " cannot be stored");
         return;
     }
     wchar_t* value = pipe->retrieveItemFromXtraPropStringByName(item.c_str());
-    acutPrintf(L"%s = %s\n", item.c_str(), value);
+    c.answer(a[1] + " = " + cadhostToUtf8(value ? value : L"") + "\n");
     acutDelBuffer(value);
 }
 
@@ -92,22 +104,24 @@ void twin(ScriptContext& c, const std::vector<std::string>& a)
 {
     AcDbObjectId first = c.object(a[0]), second = c.object(a[1]);
     {
-        OpenedPipe pipe(c, a[0], true);
-        linkTwin(&*pipe, second);
+        OpenedPipe pipe(first, a[0], true);
+        check(linkTwin(&*pipe, second), "\"" + a[0] + "\" cannot be linked");
     }
-    OpenedPipe pipe(c, a[1], true);
-    linkTwin(&*pipe, first);
+    OpenedPipe pipe(second, a[1], true);
+    check(linkTwin(&*pipe, first), "\"" + a[1] + "\" cannot be linked");
 }
 
 // line NAME START END: a plain line (a pipe's ground line, for example).
 void makeLine(ScriptContext& c, const std::vector<std::string>& a)
 {
-    c.document.name(a[0], appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
+    c.document.name(c.newName(a[0]),
+                    appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
 }
 
 // insert NAME POSITION: a block reference of model space (a pipe's companion block).
 void insertBlock(ScriptContext& c, const std::vector<std::string>& a)
 {
+    c.newName(a[0]);
     auto* reference = new AcDbBlockReference(wordToPoint(a[1], "position"), c.document.db()->modelSpaceId());
     c.document.name(a[0], appendToModelSpace(c, reference));
 }
@@ -120,35 +134,40 @@ void link(ScriptContext& c, const std::vector<std::string>& a)
         throw ScriptError("link to ground or block");
     AcDbObjectId companion = c.object(a[2]);
     OpenedPipe pipe(c, a[0], true);
-    pipe->addItemToXtraPropStringAtName(item, companion.handle().text().c_str());
+    check(pipe->addItemToXtraPropStringAtName(item, companion.handle().text().c_str()), "the link cannot be stored");
 }
 
-// list [NAME...]: the listing of the named entities, or of every entity.
+// list [OBJECTS...]: the listing of the selected entities, or of every entity.
 void list(ScriptContext& c, const std::vector<std::string>& a)
 {
     std::vector<AcDbObjectId> ids;
     if (a.empty()) {
         ScopedOpen<AcDbBlockTableRecord> space(c.document.db()->modelSpaceId(), AcDb::kForRead);
+        check(space.status(), "model space cannot be opened");
         for (const AcDbObjectId& id : space->entityIds())
             if (!id.isErased())
                 ids.push_back(id);
     } else {
-        for (const std::string& name : a)
-            ids.push_back(c.object(name));
+        for (const std::string& word : a)
+            for (const AcDbObjectId& id : c.objects(word))
+                ids.push_back(id);
     }
+    Console::AnswerScope answer(c.console);
     for (const AcDbObjectId& id : ids) {
         ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
-        if (!entity)
-            throw ScriptError(cadhostToUtf8(id.handle().text()) + " cannot be listed (" +
-                              Acad::statusName(entity.status()) + ")");
+        check(entity.status(), cadhostToUtf8(id.handle().text()) + " cannot be listed");
         entity->list();
     }
 }
 
-void fieldNames(ScriptContext&, const std::vector<std::string>&)
+// fields: each field's name, type with its range, and meaning.
+void fieldTable(ScriptContext& c, const std::vector<std::string>&)
 {
-    for (const std::string& name : pipeFieldNames())
-        acutPrintf(L"%s\n", wordToText(name).c_str());
+    for (const PipeFieldInfo& f : pipeFields()) {
+        char line[512];
+        std::snprintf(line, sizeof line, "%-24s %-40s %s\n", f.name.c_str(), f.type.c_str(), f.meaning.c_str());
+        c.answer(line);
+    }
 }
 }  // namespace
 
@@ -156,14 +175,14 @@ std::vector<ScriptCommand> pipeCommands()
 {
     return {
         {"pipe", 4, 5, "pipe NAME x,y,z x,y,z DIAMETER [main|line|KIND]", false, makePipe},
-        {"set", 3, -1, "set NAME FIELD VALUE [FIELD VALUE ...]", false, setFields},
-        {"get", 2, -1, "get NAME FIELD ...", false, getFields},
+        {"set", 3, -1, "set OBJECTS FIELD VALUE [FIELD VALUE ...]", false, setFields},
+        {"get", 2, -1, "get OBJECTS FIELD ...", false, getFields},
         {"prop", 2, 3, "prop NAME ITEM [VALUE]", false, extraProperty},
         {"twin", 2, 2, "twin RISER RISER", false, twin},
         {"line", 3, 3, "line NAME x,y,z x,y,z", false, makeLine},
         {"insert", 2, 2, "insert NAME x,y,z", false, insertBlock},
         {"link", 3, 3, "link PIPE ground|block NAME", false, link},
-        {"list", 0, -1, "list [NAME ...]", false, list},
-        {"fields", 0, 0, "fields", false, fieldNames},
+        {"list", 0, -1, "list [OBJECTS ...]", false, list},
+        {"fields", 0, 0, "fields", false, fieldTable},
     };
 }

@@ -16,9 +16,13 @@ using PipeFieldValue = std::variant<bool, long, double, AcGePoint3d, AcGeVector3
 
 // Every field of a pipe by its name, read through the pipe's getter and written through its
 // setter, so derived fields follow as they do for any caller. A value of the wrong kind, or a
-// whole number a short cannot hold, is refused with eInvalidInput before the setter runs.
+// whole number outside [low, high], is refused with eInvalidInput before the setter runs: the
+// range is what the field's type and its filing keep (enumerations are filed in 16 bits).
 struct PipeField {
     const char* name;
+    const char* type;     // for people, with its range
+    const char* meaning;  // what the field does
+    long low, high;       // whole-number fields only
     PipeFieldValue (*get)(const ziruzUvod& pipe);
     Acad::ErrorStatus (*set)(ziruzUvod& pipe, const PipeFieldValue& value);  // null: read only
 };

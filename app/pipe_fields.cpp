@@ -9,6 +9,7 @@
 #include "host/db/open_object.h"
 #include "host/db/text_style_table.h"
 #include "host/ut/wide_format.h"
+#include "pipe/pipe.h"
 
 namespace {
 std::string number(double v)
@@ -53,7 +54,7 @@ const PipeField& field(const std::string& name)
 {
     const PipeField* f = findPipeField(name);
     if (!f)
-        throw ScriptError("no pipe field named \"" + name + "\"");
+        throw ScriptError("no pipe field named \"" + name + "\" (the fields command lists them)");
     return *f;
 }
 
@@ -66,7 +67,7 @@ PipeFieldValue wordToValue(Document& document, const PipeField& f, const PipeFie
             if constexpr (std::is_same_v<T, bool>)
                 return toBool(w);
             else if constexpr (std::is_same_v<T, long>)
-                return wordToInteger(w, f.name);
+                return wordToInteger(w, f.name, f.low, f.high);
             else if constexpr (std::is_same_v<T, double>)
                 return wordToNumber(w, f.name);
             else if constexpr (std::is_same_v<T, AcGePoint3d>)
@@ -104,33 +105,47 @@ std::string valueToWord(const PipeFieldValue& value)
         value);
 }
 
-std::string refusal(const PipeField& f, const std::string& w, Acad::ErrorStatus es)
-{
-    std::string name = f.name;
-    if (name == "Color")
-        return "bad colour index \"" + w + "\"";
-    if (name == "Layer")
-        return "no layer named \"" + w + "\"";
-    return name + " refuses \"" + w + "\" (" + Acad::statusName(es) + ")";
-}
+// Fields the module derives: the value given can be ignored, and the program says when it was.
+struct IgnoredValue {
+    const char* field;
+    bool (*ignored)(const ziruzUvod&);
+    const char* why;
+};
+const IgnoredValue kIgnoredValues[] = {
+    {"Length", [](const ziruzUvod& p) { return p.getOverride() == kLengthFromGeometry; },
+     "Length follows the end points while Override is 0; the value given is ignored (set Override 1 first)"},
+    {"StrLength", [](const ziruzUvod&) { return true; }, "StrLength is made from Length; the text given is ignored"},
+    {"StrCutLength", [](const ziruzUvod&) { return true; },
+     "StrCutLength is made from CutLength; the text given is ignored"},
+    {"HadXdata", [](const ziruzUvod&) { return true; }, "HadXdata keeps its value; the value given is ignored"},
+    {"Diameter", [](const ziruzUvod& p) { return std::wstring(p.getStrDiam()).find(L'?') != std::wstring::npos; },
+     "the size table has no row for this diameter; its label reads ?"},
+};
+
 }  // namespace
 
-void setPipeField(Document& document, ziruzUvod& pipe, const std::string& name, const std::string& value)
+Acad::ErrorStatus setPipeField(Document& document, ziruzUvod& pipe, const std::string& name, const std::string& value)
 {
     const PipeField& f = field(name);
     if (!f.set)
         throw ScriptError(name + " is set with the twin command");
-    Acad::ErrorStatus es = f.set(pipe, wordToValue(document, f, f.get(pipe), value));
-    if (es != Acad::eOk)
-        throw ScriptError(refusal(f, value, es));
+    return f.set(pipe, wordToValue(document, f, f.get(pipe), value));
 }
 
 std::string getPipeField(const ziruzUvod& pipe, const std::string& name) { return valueToWord(field(name).get(pipe)); }
 
-std::vector<std::string> pipeFieldNames()
+std::string ignoredPipeField(const ziruzUvod& pipe, const std::string& name)
 {
-    std::vector<std::string> names;
+    for (const IgnoredValue& v : kIgnoredValues)
+        if (name == v.field && v.ignored(pipe))
+            return v.why;
+    return {};
+}
+
+std::vector<PipeFieldInfo> pipeFields()
+{
+    std::vector<PipeFieldInfo> all;
     for (const PipeField& f : pipeFieldTable())
-        names.push_back(f.name);
-    return names;
+        all.push_back({f.name, f.type, f.meaning});
+    return all;
 }

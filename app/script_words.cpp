@@ -6,6 +6,10 @@
 
 #include "host/ut/wide_format.h"
 
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+}  // namespace
+
 std::vector<std::string> splitWords(const std::string& line)
 {
     std::vector<std::string> words;
@@ -22,9 +26,9 @@ std::vector<std::string> splitWords(const std::string& line)
                 word.push_back(c);
         } else if (c == '"') {
             quoted = inWord = true;
-        } else if (c == '#') {
-            break;
-        } else if (c == ' ' || c == '\t' || c == '\r') {
+        } else if (c == '#' && !inWord && (words.empty() || i + 1 == line.size() || isBlank(line[i + 1]))) {
+            break;  // a comment; #2C further on is a handle
+        } else if (isBlank(c)) {
             if (inWord)
                 words.push_back(word);
             word.clear();
@@ -51,13 +55,16 @@ double wordToNumber(const std::string& word, const char* what)
     return v;
 }
 
-long wordToInteger(const std::string& word, const char* what)
+long wordToInteger(const std::string& word, const char* what, long low, long high)
 {
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != 0 || errno == ERANGE)
+    if (word.empty() || *end != 0)
         throw ScriptError(std::string("bad whole number for ") + what + ": \"" + word + "\"");
+    if (errno == ERANGE || v < low || v > high)
+        throw ScriptError(std::string(what) + " " + word + " is out of range (" + std::to_string(low) + " to " +
+                          std::to_string(high) + ")");
     return v;
 }
 

@@ -40,12 +40,12 @@ void render(ScriptContext& c, const std::vector<std::string>& a)
         throw ScriptError(error);
 }
 
-void echo(ScriptContext&, const std::vector<std::string>& a)
+void echo(ScriptContext& c, const std::vector<std::string>& a)
 {
-    std::wstring line;
+    std::string line;
     for (const std::string& word : a)
-        line += (line.empty() ? L"" : L" ") + wordToText(word);
-    acutPrintf(L"%s\n", line.c_str());
+        line += (line.empty() ? "" : " ") + word;
+    c.answer(line + "\n");
 }
 }  // namespace
 

@@ -105,7 +105,7 @@ void Drawing::save(const std::string& path)
     Acad::ErrorStatus status = Acad::eOk;
     {
         HostWork work;
-        saveDrawing(m_core->db(), path, &error, &status);
+        saveDrawing(m_core->db(), path, &error, nullptr, &status);
     }
     if (status != Acad::eOk)
         throw HostError(status, error);

@@ -9,7 +9,13 @@ env -u CADHOST_PREFIX "$build/app/cadhost" demo --out "$work/out" >"$work/stdout
 summary=$(tail -n 1 "$work/stdout")
 echo "$summary"
 fail=0
-grep -q "demo.cadb reopens identical, demo.dxf reopens identical" <<<"$summary" || { echo "FAIL summary"; fail=1; }
+grep -q "demo.cadb read back saves to the same bytes; demo.dxf read back writes the same DXF groups" <<<"$summary" ||
+  { echo "FAIL summary"; fail=1; }
+# The summary names what DXF leaves out of the pipes instead of calling the document identical.
+grep -q "43 of 43 pipes lose fields DXF does not carry: MidPoint (43)" <<<"$summary" || { echo "FAIL DXF losses"; fail=1; }
+# The module's notes are diagnostics: none on standard output, each once on standard error.
+grep -q "Registry for" "$work/stdout" && { echo "FAIL a module note on standard output"; fail=1; }
+[ "$(wc -l <"$work/stderr")" -le 1 ] || { echo "FAIL standard error is not folded:"; cat "$work/stderr"; fail=1; }
 for f in demo.cadb demo.dxf plan.png iso.png plan.svg iso.svg; do
   [ -s "$work/out/$f" ] || { echo "FAIL missing $f"; fail=1; }
 done

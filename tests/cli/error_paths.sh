@@ -23,8 +23,8 @@ expect_error() {
   fi
 }
 
-printf 'pipe a 0,0,0 10,0,0 2\nsave %s/kept.cadb\nfrobnicate\nsave %s/never.cadb\n' "$work" "$work" >"$work/unknown.txt"
-expect_error "unknown command" "unknown.txt:3: unknown command \"frobnicate\"" "$cadhost" run "$work/unknown.txt"
+printf 'setup\npipe a 0,0,0 10,0,0 2\nsave %s/kept.cadb\nfrobnicate\nsave %s/never.cadb\n' "$work" "$work" >"$work/unknown.txt"
+expect_error "unknown command" "unknown.txt:4: unknown command \"frobnicate\"" "$cadhost" run "$work/unknown.txt"
 [ -f "$work/kept.cadb" ] || { echo "FAIL the save before the error should stay"; fail=1; }
 [ ! -e "$work/never.cadb" ] || { echo "FAIL nothing after the error may run"; fail=1; }
 

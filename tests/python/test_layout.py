@@ -1,8 +1,9 @@
-"""A layout built from Python is the layout a script builds: the same DXF, byte for byte."""
+"""A layout built from Python is the layout a script builds: the same DXF, group for group, but for
+the names a script keeps with its drawing (and the handles they take)."""
 import subprocess
 import sys
 
-from conftest import SOURCE, run_program
+from conftest import SOURCE, canonical_dxf, run_program
 
 SCRIPT = """var USERR1 1
 var USERR2 1
@@ -61,7 +62,7 @@ def test_python_layout_dxf_equals_the_script_layout(tmp_path):
     build_in_python(tmp_path / "python.dxf")
     script_dxf = (tmp_path / "script.dxf").read_bytes()
     assert b"ZIRUZUVOD" in script_dxf.upper()
-    assert (tmp_path / "python.dxf").read_bytes() == script_dxf
+    assert canonical_dxf(tmp_path / "python.dxf") == canonical_dxf(tmp_path / "script.dxf")
 
 
 def test_the_python_example_makes_what_the_layout_script_makes(tmp_path):
@@ -71,7 +72,9 @@ def test_the_python_example_makes_what_the_layout_script_makes(tmp_path):
     done = subprocess.run([sys.executable, str(SOURCE / "examples" / "layout.py"), str(tmp_path / "python")],
                           capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
-    for name in ("layout.dxf", "layout.cadb"):
-        assert (tmp_path / "python" / name).read_bytes() == (tmp_path / "script" / name).read_bytes(), name
+    for side in ("python", "script"):
+        run_program("convert", tmp_path / side / "layout.cadb", tmp_path / side / "from-cadb.dxf")
+    for name in ("layout.dxf", "from-cadb.dxf"):
+        assert canonical_dxf(tmp_path / "python" / name) == canonical_dxf(tmp_path / "script" / name), name
     for name in ("layout-plan.png", "layout-iso.svg"):
         assert (tmp_path / "python" / name).stat().st_size > 0

@@ -146,9 +146,9 @@ def test_a_closed_drawing_refuses_its_entities(tmp_path):
         d.pipes()
 
 
-@pytest.mark.parametrize("field, value, status", [("TextColor", "300", "eInvalidColorIndex"),
-                                                  ("HeadsFed", "70000", "eInvalidInput")])
-def test_the_script_refuses_the_same_values(tmp_path, field, value, status):
+@pytest.mark.parametrize("field, value, cause", [("TextColor", "300", "is refused (eInvalidColorIndex)"),
+                                                 ("HeadsFed", "70000", "is out of range (-32768 to 32767)")])
+def test_the_script_refuses_the_same_values(tmp_path, field, value, cause):
     from conftest import PROGRAM
     import subprocess
 
@@ -156,5 +156,5 @@ def test_the_script_refuses_the_same_values(tmp_path, field, value, status):
     script.write_text(f"pipe a 0,0,0 10,0,0 2\nset a {field} {value}\nsave {tmp_path / 'never.cadb'}\n")
     done = subprocess.run([PROGRAM, "run", str(script)], capture_output=True, text=True)
     assert done.returncode == 1
-    assert f"refuse.cadscript:2: {field} refuses \"{value}\" ({status})" in done.stderr
+    assert f"refuse.cadscript:2: {field} {value} {cause}" in done.stderr
     assert not (tmp_path / "never.cadb").exists()

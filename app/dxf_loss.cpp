@@ -1,0 +1,59 @@
+#include "app/dxf_loss.h"
+
+#include <map>
+#include <vector>
+
+#include "app/pipe_fields.h"
+#include "host/db/block_table.h"
+#include "host/db/database.h"
+#include "host/db/open_object.h"
+#include "pipe/pipe.h"
+
+namespace {
+std::vector<AcDbObjectId> pipesOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> pipes;
+    ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
+    if (!space)
+        return pipes;
+    for (const AcDbObjectId& id : space->entityIds()) {
+        ScopedOpen<ziruzUvod> pipe(id, AcDb::kForRead);
+        if (pipe)
+            pipes.push_back(id);
+    }
+    return pipes;
+}
+}  // namespace
+
+std::string dxfPipeLoss(AcDbDatabase* original, AcDbDatabase* readBack)
+{
+    std::vector<PipeFieldInfo> fields = pipeFields();
+    std::vector<size_t> losses(fields.size(), 0);
+    size_t pipes = 0, losing = 0;
+    for (const AcDbObjectId& id : pipesOf(original)) {
+        ++pipes;
+        AcDbObjectId againId;
+        readBack->getAcDbObjectId(againId, false, id.handle());
+        ScopedOpen<ziruzUvod> before(id, AcDb::kForRead);
+        ScopedOpen<ziruzUvod> after(againId, AcDb::kForRead);
+        bool lost = !after;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (!after || getPipeField(*before.get(), fields[f].name) != getPipeField(*after.get(), fields[f].name)) {
+                ++losses[f];
+                lost = true;
+            }
+        }
+        losing += lost ? 1 : 0;
+    }
+    if (losing == 0)
+        return {};
+    std::string text = std::to_string(losing) + " of " + std::to_string(pipes) + " pipes lose fields DXF does not carry:";
+    const char* separator = " ";
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (losses[f] == 0)
+            continue;
+        text += separator + fields[f].name + " (" + std::to_string(losses[f]) + ")";
+        separator = ", ";
+    }
+    return text;
+}
