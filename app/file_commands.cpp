@@ -10,7 +10,6 @@
 #include "host/db/entity.h"
 #include "host/db/open_object.h"
 #include "host/filer/audit.h"
-#include "host/gi/renderer.h"
 
 namespace {
 int fail(const std::string& message)
@@ -59,26 +58,6 @@ int runConvertCommand(const std::string& in, const std::string& out)
         return fail(error);
     progress.phase("writing " + out);
     if (!document.save(out, &error))
-        return fail(error);
-    return 0;
-}
-
-int runRenderCommand(const std::string& drawing, const std::string& view, const std::string& out, int width,
-                     int height)
-{
-    RenderOptions options;
-    if (!cadhostParseView(view, options.view))
-        return fail("--view " + view + ": unknown view (plan, front, side, iso or x,y,z)");
-    options.width = width;
-    options.height = height;
-    Document document;
-    std::string error;
-    Progress progress("render");
-    progress.phase("reading " + drawing);
-    if (!document.open(drawing, &error))
-        return fail(error);
-    progress.phase("drawing " + out);
-    if (cadhostRender(document.db(), options, out, &error) != Acad::eOk)
         return fail(error);
     return 0;
 }

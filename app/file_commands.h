@@ -12,5 +12,3 @@ int runConvertCommand(const std::string& in, const std::string& out);
 // Prints what the audit finds; exit status 0 when the drawing is sound (proxies are noted, not
 // faults), 1 when anything is damaged, unreadable or dangling.
 int runAuditCommand(const std::string& drawing);
-int runRenderCommand(const std::string& drawing, const std::string& view, const std::string& out, int width,
-                     int height);

@@ -6,6 +6,7 @@
 #include "app/demo.h"
 #include "app/file_commands.h"
 #include "app/module_loader.h"
+#include "app/render_command.h"
 #include "app/script_runner.h"
 #include "app/document.h"
 
@@ -23,14 +24,8 @@ int main(int argc, char** argv)
     run->add_option("script", script, "the script")->required();
     run->add_option("--out", runOut, "folder for files the script names without a folder");
 
-    std::string drawing, view = "plan", picture;
-    int width = 1600, height = 1200;
-    CLI::App* render = app.add_subcommand("render", "draw a view of a drawing to PNG, SVG or PDF");
-    render->add_option("drawing", drawing, "a .cadb or .dxf drawing")->required();
-    render->add_option("--view", view, "plan, front, side, iso or x,y,z");
-    render->add_option("-o,--output", picture, "the picture; its ending picks the format")->required();
-    render->add_option("--width", width, "pixels");
-    render->add_option("--height", height, "pixels");
+    RenderCommand renderCommand;
+    CLI::App* render = addRenderCommand(app, renderCommand);
 
     std::string listed;
     CLI::App* list = app.add_subcommand("list", "the listing of every entity");
@@ -61,7 +56,7 @@ int main(int argc, char** argv)
         return runScript(document, script, runOut);
     }
     if (*render)
-        return runRenderCommand(drawing, view, picture, width, height);
+        return runRenderCommand(renderCommand);
     if (*list)
         return runListCommand(listed);
     if (*convert)

@@ -1,0 +1,26 @@
+// The demo's sheets are the README's pictures: the program's demo is run, and its plan sheet
+// (ARCH D at 1/8" = 1'-0") and isometric sheet (fitted) are compared with docs/images.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "image_compare.h"
+
+namespace fs = std::filesystem;
+
+TEST(DemoSheetTest, TheDemoSheetsAreTheReadmePictures)
+{
+    const fs::path out = fs::path(CADHOST_BINARY_DIR) / "gi-out" / "demo-sheets";
+    fs::remove_all(out);
+    // A fixed date for the title blocks, and the built-in settings.
+    const std::string command = "env -u CADHOST_PREFIX SOURCE_DATE_EPOCH=1796083200 '" CADHOST_BINARY_DIR
+                                "/app/cadhost' demo --out '" +
+                                out.string() + "' >'" + out.string() + ".log' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << out.string() << ".log";
+    // Text drawn by another version of the font library may differ at its edges; a missing
+    // label, legend line or title does not pass.
+    const ImageTolerance tolerance{48, 400};
+    EXPECT_TRUE(matchesReferenceFile((out / "plan.png").string(), "docs/images/demo-plan.png", tolerance));
+    EXPECT_TRUE(matchesReferenceFile((out / "iso.png").string(), "docs/images/demo-iso.png", tolerance));
+}
