@@ -21,7 +21,7 @@ struct PageText {
     double emSize() const;
 };
 
-// The halo's width, in ems: thin, but at least about a pixel and a half either side... together.
+// The halo's width in ems, both sides together: 0.16 em, and never under two page units.
 double pageTextHaloEms(const PageText& text);
 
 // Paints the texts in order, each as a whole string (PDF keeps them as text), halo first.

@@ -130,13 +130,14 @@ std::string formatted(const char* format, double a, double b = 0, double c = 0, 
     return text;
 }
 
-// A ratio in three significant figures: 1:96, 1:137, 1:2500.
+// A ratio in three significant figures: 1:96, 1:137, 1:2540, 1:1.5.
 std::string ratioText(double ratio)
 {
-    const double digits = std::max(0.0, 2.0 - std::floor(std::log10(ratio)));
-    const double step = std::pow(10.0, -digits);
+    if (ratio < 1)
+        return formatted("%.3g:1", 1 / ratio);
+    const double step = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
     const double rounded = std::round(ratio / step) * step;
-    return ratio >= 1 ? formatted("1:%.0f", rounded) : formatted("%.3g:1", 1 / ratio);
+    return formatted(rounded >= 100 ? "1:%.0f" : "1:%.3g", rounded);
 }
 
 std::string sheetText(const RenderOptions& options, const SheetLayout& layout, bool vector)
