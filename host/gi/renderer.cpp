@@ -130,14 +130,15 @@ std::string formatted(const char* format, double a, double b = 0, double c = 0, 
     return text;
 }
 
-// A ratio in three significant figures: 1:96, 1:137, 1:2540, 1:1.5.
+// A ratio in whole numbers, at most three significant figures: 1:48, 1:137, 1:2540; 1:2.5 below ten.
 std::string ratioText(double ratio)
 {
     if (ratio < 1)
         return formatted("%.3g:1", 1 / ratio);
-    const double step = std::pow(10.0, std::floor(std::log10(ratio)) - 2);
-    const double rounded = std::round(ratio / step) * step;
-    return formatted(rounded >= 100 ? "1:%.0f" : "1:%.3g", rounded);
+    if (ratio < 10)
+        return formatted("1:%.2g", ratio);
+    const double step = std::max(1.0, std::pow(10.0, std::floor(std::log10(ratio)) - 2));
+    return formatted("1:%.0f", std::round(ratio / step) * step);
 }
 
 std::string sheetText(const RenderOptions& options, const SheetLayout& layout, bool vector)

@@ -18,9 +18,9 @@ TEST(DemoSheetTest, TheDemoSheetsAreTheReadmePictures)
                                 "/app/cadhost' demo --out '" +
                                 out.string() + "' >'" + out.string() + ".log' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << out.string() << ".log";
-    // Text drawn by another version of the font library may differ at its edges; a missing
-    // label, legend line or title does not pass.
-    const ImageTolerance tolerance{48, 400};
+    // The pictures come out the same pixel for pixel with the same cairo and fonts; a few
+    // pixels are allowed, and a missing riser symbol in the legend (about a hundred) fails.
+    const ImageTolerance tolerance{48, 30};
     EXPECT_TRUE(matchesReferenceFile((out / "plan.png").string(), "docs/images/demo-plan.png", tolerance));
     EXPECT_TRUE(matchesReferenceFile((out / "iso.png").string(), "docs/images/demo-iso.png", tolerance));
 }
