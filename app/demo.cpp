@@ -118,7 +118,7 @@ int runDemo(const std::string& outDir)
         if (!setPaperWord("ARCH D", options, cause) || !setScaleWord(sheet.scale, options, cause))
             return fail(cause);
         options.titleBlock = titleBlockFor("Sample sprinkler layout", cadb, sheet.viewWord);
-        PipeLegend legend(document.db(), sheet.view.unitDirection().isParallelTo(AcGeVector3d::kZAxis));
+        PipeLegend legend(document.db(), sheet.view);
         options.legend = legend.rows();
         for (const char* ending : sheet.endings) {
             std::string file = std::string(sheet.name) + ending;

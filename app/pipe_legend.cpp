@@ -54,8 +54,9 @@ bool candidateOf(ziruzUvod& pipe, bool plan, Candidate& c)
 }
 }  // namespace
 
-PipeLegend::PipeLegend(AcDbDatabase* db, bool plan)
+PipeLegend::PipeLegend(AcDbDatabase* db, const ViewSpec& view)
 {
+    const bool plan = view.unitDirection().isParallelTo(AcGeVector3d::kZAxis);
     std::vector<AcDbObjectId> ids;
     {
         ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);

@@ -14,7 +14,7 @@ class ziruzUvod;
 // shows what the drawing shows (colours, tube widths by the display settings, symbol shapes).
 class PipeLegend {
 public:
-    PipeLegend(AcDbDatabase* db, bool plan);
+    PipeLegend(AcDbDatabase* db, const ViewSpec& view);
     ~PipeLegend();
     PipeLegend(const PipeLegend&) = delete;
     PipeLegend& operator=(const PipeLegend&) = delete;

@@ -20,11 +20,13 @@ int fail(const std::string& message)
 
 CLI::App* addRenderCommand(CLI::App& app, RenderCommand& c)
 {
-    CLI::App* render = app.add_subcommand("render", "draw a view of a drawing to PNG, SVG or PDF, fitted or as a sheet");
+    CLI::App* render =
+        app.add_subcommand("render", "draw a view of a drawing to PNG, SVG or PDF, fitted or as a sheet");
     render->add_option("drawing", c.drawing, "a .cadb or .dxf drawing")->required();
     render->add_option("--view", c.view, "plan, front, side, iso or x,y,z");
     render->add_option("-o,--output", c.output, "the picture; its ending picks the format")->required();
-    c.widthOption = render->add_option("--width", c.width, "pixels (points in PDF and SVG); default: follows the drawing");
+    c.widthOption =
+        render->add_option("--width", c.width, "pixels (points in PDF and SVG); default: follows the drawing");
     c.heightOption = render->add_option("--height", c.height, "pixels (points in PDF and SVG)");
     render->add_option("--paper", c.paper, "A4..A0 or ARCH A..E [portrait], or WxH with mm, cm or in");
     render->add_option("--scale", c.scale, "fit, 1:100 or 1/8\"=1'-0\" (in the drawing's units)");
@@ -70,7 +72,7 @@ int runRenderCommand(const RenderCommand& c)
         options.titleBlock = titleBlockFor(c.title, c.drawing, c.view);
     std::unique_ptr<PipeLegend> legend;
     if (c.legend) {
-        legend = std::make_unique<PipeLegend>(document.db(), options.view.unitDirection().isParallelTo(AcGeVector3d::kZAxis));
+        legend = std::make_unique<PipeLegend>(document.db(), options.view);
         options.legend = legend->rows();
     }
     progress.phase("drawing " + c.output);

@@ -78,8 +78,7 @@ void render(ScriptContext& c, const std::vector<std::string>& a)
         options.titleBlock = titleBlockFor(title, path, a[0]);
     std::unique_ptr<PipeLegend> samples;
     if (legend) {
-        samples = std::make_unique<PipeLegend>(c.document.db(),
-                                               options.view.unitDirection().isParallelTo(AcGeVector3d::kZAxis));
+        samples = std::make_unique<PipeLegend>(c.document.db(), options.view);
         options.legend = samples->rows();
     }
     std::string error;
@@ -100,7 +99,8 @@ std::vector<ScriptCommand> viewCommands()
 {
     return {
         {"regen", 1, 1, "regen plan|front|side|iso|x,y,z", false, regen},
-        {"render", 2, -1, "render VIEW FILE.png|svg|pdf [WIDTH HEIGHT] [paper P] [scale S] [dpi D] [title T] [legend] [background B]",
+        {"render", 2, -1,
+         "render VIEW FILE.png|svg|pdf [WIDTH HEIGHT] [paper P] [scale S] [dpi D] [title T] [legend] [background B]",
          false, render},
         {"echo", 0, -1, "echo TEXT", false, echo},
     };

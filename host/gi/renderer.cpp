@@ -53,7 +53,8 @@ public:
     {
         switch (type) {
         case PictureType::kPng:
-            m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
+            m_surface =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
             break;
         case PictureType::kSvg: m_surface = cairo_svg_surface_create(path.c_str(), width, height); break;
         default: m_surface = cairo_pdf_surface_create(path.c_str(), width, height); break;
@@ -176,8 +177,8 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
                       options.height > kMaxRenderSide))
         return fail(Acad::eInvalidInput, outPath,
                     "picture size must be 1 to " + std::to_string(kMaxRenderSide) + " pixels a side", error);
-    if (!std::isfinite(options.margin) || options.margin < 0 ||
-        (givenSize && 2 * options.margin >= std::min(options.width, options.height)) || options.margin > kMaxRenderSide / 4)
+    if (!std::isfinite(options.margin) || options.margin < 0 || options.margin > kMaxRenderSide / 4 ||
+        (givenSize && 2 * options.margin >= std::min(options.width, options.height)))
         return fail(Acad::eInvalidInput, outPath, "margin must leave room for the drawing", error);
     if (!options.view.isValid())
         return fail(Acad::eInvalidInput, outPath, "view direction has no length", error);

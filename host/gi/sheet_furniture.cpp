@@ -120,7 +120,8 @@ void cadhostPaintSheetFurniture(cairo_t* cr, const SheetLayout& layout, const st
         addLine(cr, texts, "LEGEND", left, y, kHeadingMm * u, textWidth, ink);
         y += kPadMm * u;
         for (const LegendEntry& entry : legend) {
-            const PageRect cell{left, y + (kLegendRowMm - kSampleHeightMm) / 2 * u, kSampleWidthMm * u, kSampleHeightMm * u};
+            const PageRect cell{left, y + (kLegendRowMm - kSampleHeightMm) / 2 * u, kSampleWidthMm * u,
+                                kSampleHeightMm * u};
             paintSamples(cr, *entry.samples, cell, layout.scale);
             cairo_set_source_rgb(cr, ink.red, ink.green, ink.blue);
             const double captionX = cell.right() + kPadMm * u;

@@ -131,12 +131,14 @@ bool layOutPicture(const SheetRequest& r, const DrawingExtent& e, SheetLayout& l
         double scale = fixedScale;
         if (!(scale > 0)) {
             // Legible text, or a picture of the usual size for a drawing without any.
-            scale = e.smallestText > 0 ? kLegibleTextPixels / e.smallestText
-                                       : fittingScale(e, kDefaultLongSide - 2 * r.margin, kDefaultLongSide - 2 * r.margin);
+            const double room = kDefaultLongSide - 2 * r.margin;
+            scale = e.smallestText > 0 ? kLegibleTextPixels / e.smallestText : fittingScale(e, room, room);
         }
         const double extraWidth = 2 * r.margin + panelWidth + 2 * padding, extraHeight = 2 * r.margin + 2 * padding;
         auto pageWidth = [&](double s) { return spanX(e) * s + extraWidth; };
-        auto pageHeight = [&](double s) { return std::max(spanY(e) * s + extraHeight, r.panelHeightMm * u + 2 * r.margin); };
+        auto pageHeight = [&](double s) {
+            return std::max(spanY(e) * s + extraHeight, r.panelHeightMm * u + 2 * r.margin);
+        };
         if (e.empty) {
             width = kDefaultLongSide;
             height = kDefaultLongSide * 3 / 4;

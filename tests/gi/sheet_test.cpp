@@ -233,8 +233,8 @@ TEST_F(SheetTest, ThePdfPageIsThePaperAskedFor)
         render(onPaper(c.paper, "fit"), "sheet.pdf");
         const std::string pdf = readAll(outDir / "sheet.pdf");
         std::smatch box;
-        ASSERT_TRUE(std::regex_search(pdf, box, std::regex(R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])")))
-            << c.paper;
+        const std::regex mediaBox(R"(/MediaBox\s*\[\s*([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s+([-0-9.]+)\s*\])");
+        ASSERT_TRUE(std::regex_search(pdf, box, mediaBox)) << c.paper;
         EXPECT_DOUBLE_EQ(std::stod(box[1]), 0) << c.paper;
         EXPECT_DOUBLE_EQ(std::stod(box[2]), 0) << c.paper;
         EXPECT_NEAR(std::stod(box[3]), c.widthPt, 0.01) << c.paper;
