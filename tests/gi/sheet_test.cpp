@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 
 #include "gi_fixture.h"
@@ -248,15 +249,14 @@ TEST_F(SheetTest, SvgAndPdfKeepTheTextsAsText)
     addText({10, 5, 0}, 3, L"DN 50 & <2>", 7);
     RenderOptions options = onPaper("A3", "1:10");
     options.titleBlock = TitleBlock{"Pipes \"north\"", "site.cadb", "2026-01-02", "plan"};
-    auto* sample = new ScriptedEntity;
+    auto sample = std::make_unique<ScriptedEntity>();
     sample->onWorldDraw = [](AcGiWorldDraw* wd) {
         const AcGePoint3d ends[] = {{-50, 0, 0}, {50, 0, 0}};
         wd->geometry().polyline(2, ends);
         return true;
     };
-    options.legend.push_back({"Main line", {sample}});
+    options.legend.push_back({"Main line", {sample.get()}});
     render(options, "sheet.svg");
-    delete sample;
     const std::string svg = readAll(outDir / "sheet.svg");
     for (const char* text : {">DN 50 &amp; &lt;2&gt;</text>", ">Pipes &quot;north&quot;</text>", ">site.cadb</text>",
                              ">2026-01-02</text>", ">1:10</text>", ">Main line</text>", ">LEGEND</text>"}) {
@@ -336,7 +336,7 @@ TEST_F(SheetTest, AFittedPictureTakesTheDrawingsShapeAndLegibleText)
 TEST_F(SheetTest, TheLegendDrawsItsSamplesInTheirCellsBesideTheDrawing)
 {
     addLine({0, 0, 0}, {100, 0, 0}, 5);
-    auto* sample = new ScriptedEntity;
+    auto sample = std::make_unique<ScriptedEntity>();
     sample->onWorldDraw = [](AcGiWorldDraw* wd) {
         wd->subEntityTraits().setColor(1);
         const AcGePoint3d ends[] = {{-1000, 0, 0}, {1000, 0, 0}};
@@ -345,9 +345,8 @@ TEST_F(SheetTest, TheLegendDrawsItsSamplesInTheirCellsBesideTheDrawing)
     };
     RenderOptions options = onPaper("A4", "fit");
     options.dpi = 100;
-    options.legend.push_back({"Red pipe", {sample}});
+    options.legend.push_back({"Red pipe", {sample.get()}});
     const RasterImage image = render(options, "legend.png");
-    delete sample;
     // A4 landscape at 100 dpi is 1169 px wide; the panel is the right 90 mm inside a 10 mm border.
     const int panelLeft = static_cast<int>((297 - 10 - 90) / 25.4 * 100);
     int redInPanel = 0, redInDrawing = 0, blueInPanel = 0;
