@@ -77,4 +77,10 @@ for text in ">100-0</text>" ">20-0</text>" ">North wing</text>" ">1:100</text>";
   grep -qF -- "$text" "$work/site.svg" && echo "ok   SVG text: $text" || { echo "FAIL SVG text lacks: $text"; fail=1; }
 done
 ! grep -q "<symbol" "$work/site.svg" || { echo "FAIL glyph outlines in the SVG"; fail=1; }
+# A script's render takes the same words.
+printf 'open %s\nrender plan %s/script.pdf paper "A3 portrait" scale 1:200 title "From a script" legend\n' "$site" "$work" >"$work/sheet.txt"
+"$cadhost" run "$work/sheet.txt" >/dev/null || { echo "FAIL the script's sheet"; fail=1; }
+size=$(pdfinfo "$work/script.pdf" | sed -n 's/^Page size: *//p')
+[[ "$size" == "841.89 x 1190.55 pts"* ]] && echo "ok   the script's A3 portrait is $size" || { echo "FAIL page size $size"; fail=1; }
+pdftotext "$work/script.pdf" - | grep -q "From a script" || { echo "FAIL the script's title"; fail=1; }
 exit $fail
