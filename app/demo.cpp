@@ -10,6 +10,8 @@
 #include "app/demo_layout.h"
 #include "app/drawing_io.h"
 #include "app/file_commands.h"
+#include "app/pipe_legend.h"
+#include "app/sheet_words.h"
 #include "app/document.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
@@ -96,12 +98,28 @@ int runDemo(Console& console, const std::string& outDir)
     bool cadbMatches = sameDrawingFile(document.db(), fromCadb.get());
     bool dxfMatches = sameDxf(document.db(), fromDxf.get());
 
+    // Two sheets as a designer hands them over: the plan on ARCH D at 1/8" = 1'-0" and the
+    // isometric fitted to the same paper, each with its legend and title block.
+    struct Sheet {
+        const char* name;
+        ViewSpec view;
+        const char* viewWord;
+        const char* scale;
+        std::vector<const char*> endings;
+    } const sheets[] = {{"plan", ViewSpec::plan(), "plan", "1/8\"=1'-0\"", {".png", ".svg", ".pdf"}},
+                        {"iso", ViewSpec::isometric(), "iso", "fit", {".png", ".svg"}}};
     std::vector<std::string> pictures;
-    for (auto [view, name] : {std::pair{ViewSpec::plan(), "plan"}, std::pair{ViewSpec::isometric(), "iso"}}) {
-        for (const char* ending : {".png", ".svg"}) {
-            RenderOptions options;
-            options.view = view;
-            std::string file = std::string(name) + ending;
+    for (const Sheet& sheet : sheets) {
+        RenderOptions options;
+        options.view = sheet.view;
+        std::string cause;
+        if (!setPaperWord("ARCH D", options, cause) || !setScaleWord(sheet.scale, options, cause))
+            return console.fail(cause);
+        options.titleBlock = titleBlockFor("Sample sprinkler layout", cadb, sheet.viewWord);
+        PipeLegend legend(document.db(), sheet.view);
+        options.legend = legend.rows();
+        for (const char* ending : sheet.endings) {
+            std::string file = std::string(sheet.name) + ending;
             if (cadhostRender(document.db(), options, (fs::path(outDir) / file).string(), &error) != Acad::eOk)
                 return console.fail(error);
             pictures.push_back(file);

@@ -11,7 +11,6 @@
 #include "host/db/entity.h"
 #include "host/db/open_object.h"
 #include "host/filer/audit.h"
-#include "host/gi/renderer.h"
 
 bool listDrawing(AcDbDatabase* db)
 {
@@ -57,26 +56,6 @@ int runConvertCommand(Console& console, const std::string& in, const std::string
         return console.fail(error);
     if (!note.empty())
         console.warning(out, note);
-    return 0;
-}
-
-int runRenderCommand(Console& console, const std::string& drawing, const std::string& view, const std::string& out, int width,
-                     int height)
-{
-    RenderOptions options;
-    if (!cadhostParseView(view, options.view))
-        return console.fail("--view " + view + ": unknown view (plan, front, side, iso or x,y,z)");
-    options.width = width;
-    options.height = height;
-    Document document;
-    std::string error;
-    Progress progress("render");
-    progress.phase("reading " + drawing);
-    if (!document.open(drawing, &error))
-        return console.fail(error);
-    progress.phase("drawing " + out);
-    if (cadhostRender(document.db(), options, out, &error) != Acad::eOk)
-        return console.fail(error);
     return 0;
 }
 

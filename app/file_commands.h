@@ -13,5 +13,3 @@ int runConvertCommand(Console& console, const std::string& in, const std::string
 // Prints what the audit finds; exit status 0 when the drawing is sound (proxies are noted, not
 // faults), 1 when anything is damaged, unreadable or dangling.
 int runAuditCommand(Console& console, const std::string& drawing);
-int runRenderCommand(Console& console, const std::string& drawing, const std::string& view, const std::string& out, int width,
-                     int height);

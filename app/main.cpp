@@ -9,6 +9,7 @@
 #include "app/document.h"
 #include "app/file_commands.h"
 #include "app/module_loader.h"
+#include "app/render_command.h"
 #include "app/schedule_command.h"
 #include "app/script_runner.h"
 
@@ -65,14 +66,8 @@ int main(int argc, char** argv)
     run->add_option("script", script, "the script")->required();
     run->add_option("--out", runOut, "folder for files the script names without a folder; made when missing");
 
-    std::string drawing, view = "plan", picture;
-    int width = 1600, height = 1200;
-    CLI::App* render = app.add_subcommand("render", "draw a view of a drawing to PNG, SVG or PDF");
-    render->add_option("drawing", drawing, "a .cadb or .dxf drawing")->required();
-    render->add_option("--view", view, "plan, front, side, iso or x,y,z");
-    render->add_option("-o,--output", picture, "the picture; its ending picks the format")->required();
-    render->add_option("--width", width, "pixels");
-    render->add_option("--height", height, "pixels");
+    RenderCommand renderCommand;
+    CLI::App* render = addRenderCommand(app, renderCommand);
 
     std::string listed;
     CLI::App* list = app.add_subcommand("list", "the listing of every entity");
@@ -137,7 +132,7 @@ int main(int argc, char** argv)
         return runScript(console, document, script, runOut);
     }
     if (*render)
-        return runRenderCommand(console, drawing, view, picture, width, height);
+        return runRenderCommand(console, renderCommand);
     if (*list)
         return runListCommand(console, listed);
     if (*convert)

@@ -195,6 +195,9 @@ void ProjectedScene::text(const GiTraits& traits, const GiText& text)
     addPoint(origin);
     addPoint(emAlong);
     addPoint(emDown);
+    const double capHeight = kCapHeightPerEm * std::sqrt(std::abs(emAlong.x * emDown.y - emAlong.y * emDown.x) / width);
+    if (capHeight > 1e-3 * text.height && (m_smallestText == 0 || capHeight < m_smallestText))
+        m_smallestText = capHeight;
     // An estimate of the text's box: about 0.6 em per character, cap height above the baseline.
     const double advance = 0.6 * static_cast<double>(text.message.size());
     for (double a : {0.0, advance}) {

@@ -64,6 +64,9 @@ public:
     bool isEmpty() const { return m_minX > m_maxX; }
     ViewPoint boundsMin() const { return {m_minX, m_minY}; }
     ViewPoint boundsMax() const { return {m_maxX, m_maxY}; }
+    // The cap height of the smallest text as it lies on the view plane (foreshortened texts by
+    // the square root of their projected area); 0 without text.
+    double smallestText() const { return m_smallestText; }
     // Item indices from far to near; equal depths keep drawing order.
     std::vector<uint32_t> paintOrder() const;
 
@@ -86,4 +89,5 @@ private:
     std::vector<uint32_t> m_loopSizes;
     std::string m_texts;
     double m_minX = 1, m_minY = 1, m_maxX = 0, m_maxY = 0;
+    double m_smallestText = 0;
 };

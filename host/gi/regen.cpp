@@ -72,3 +72,21 @@ Acad::ErrorStatus cadhostSaveAsGraphics(AcDbEntity* entity, Sink& sink)
     entity->saveAs(&worldDraw, AcDb::kCurrentSave);
     return Acad::eOk;
 }
+
+Acad::ErrorStatus cadhostDrawEntities(AcDbDatabase* db, const std::vector<AcDbEntity*>& entities,
+                                      const ViewSpec& view, Sink& sink)
+{
+    if (!view.isValid())
+        return Acad::eInvalidInput;
+    CadhostWorldDraw worldDraw(sink, db);
+    CadhostViewportDraw viewportDraw(sink, db, view);
+    for (AcDbEntity* entity : entities) {
+        if (sink.aborted())
+            break;
+        if (!entity || !entity->isReadEnabled() || entity->visibility() == AcDb::kInvisible)
+            continue;
+        sink.beginEntity(entity->objectId(), 0);
+        drawEntity(*entity, worldDraw, viewportDraw);
+    }
+    return Acad::eOk;
+}

@@ -18,3 +18,9 @@ Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& vi
 // Save-as graphics: entity->saveAs with a world draw of regen type kAcGiSaveWorldDrawForProxy.
 // The entity must be open for read.
 Acad::ErrorStatus cadhostSaveAsGraphics(AcDbEntity* entity, Sink& sink);
+
+// Draws the given entities, which need not be in a database (a legend's samples), as regeneration
+// draws each entity, in one viewport; db is the drawing the draw context answers. Each entity
+// must be open for read; null entries are skipped.
+Acad::ErrorStatus cadhostDrawEntities(AcDbDatabase* db, const std::vector<AcDbEntity*>& entities,
+                                      const ViewSpec& view, Sink& sink);

@@ -15,8 +15,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fstream>
+#include <sstream>
+
+#include "host/db/database.h"
 #include "host/gi/regen.h"
 #include "host/gi/scene_painter.h"
+#include "host/gi/sheet_furniture.h"
 
 namespace {
 enum class PictureType { kPng, kSvg, kPdf, kUnknown };
@@ -44,10 +49,13 @@ Acad::ErrorStatus fail(Acad::ErrorStatus status, const std::string& path, const 
 // One picture on a cairo surface; the surface and its context are released on every path.
 class Picture {
 public:
-    Picture(PictureType type, const std::string& path, int width, int height)
+    Picture(PictureType type, const std::string& path, double width, double height)
     {
         switch (type) {
-        case PictureType::kPng: m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height); break;
+        case PictureType::kPng:
+            m_surface =
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
+            break;
         case PictureType::kSvg: m_surface = cairo_svg_surface_create(path.c_str(), width, height); break;
         default: m_surface = cairo_pdf_surface_create(path.c_str(), width, height); break;
         }
@@ -93,6 +101,59 @@ void releaseFontCaches()
         fini();
 }
 
+// SVG surfaces write text as glyph outlines; the texts go in as <text> elements instead, after
+// everything cairo drew, so that they can be searched and selected.
+bool appendSvgTexts(const std::string& path, const std::string& elements)
+{
+    std::string document;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (!in)
+            return false;
+        document = buffer.str();
+    }
+    const size_t end = document.rfind("</svg>");
+    if (end == std::string::npos)
+        return false;
+    document.insert(end, elements);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << document;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string formatted(const char* format, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+// A ratio in whole numbers, at most three significant figures: 1:48, 1:137, 1:2540; 1:2.5 below ten.
+std::string ratioText(double ratio)
+{
+    if (ratio < 1)
+        return formatted("%.3g:1", 1 / ratio);
+    if (ratio < 10)
+        return formatted("1:%.2g", ratio);
+    const double step = std::max(1.0, std::pow(10.0, std::floor(std::log10(ratio)) - 2));
+    return formatted("1:%.0f", std::round(ratio / step) * step);
+}
+
+std::string sheetText(const RenderOptions& options, const SheetLayout& layout, bool vector)
+{
+    if (options.paper)
+        return options.paper->name + formatted(", %.0f x %.0f mm", options.paper->widthMm, options.paper->heightMm);
+    return formatted(vector ? "%.0f x %.0f pt" : "%.0f x %.0f px", layout.width, layout.height);
+}
+
+std::string scaleText(const RenderOptions& options, const SheetLayout& layout)
+{
+    return options.scale.fit ? "fit (" + ratioText(layout.ratio) + ")" : options.scale.text;
+}
+
 std::string cairoCause(cairo_status_t status)
 {
     // cairo reports a failed open or write without the system's reason; errno still has it.
@@ -102,6 +163,7 @@ std::string cairoCause(cairo_status_t status)
 }
 }  // namespace
 
+
 Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, const std::string& outPath,
                                 std::string* error)
 {
@@ -110,13 +172,20 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     const PictureType type = pictureTypeOf(outPath);
     if (type == PictureType::kUnknown)
         return fail(Acad::eInvalidInput, outPath, "unknown picture type (use .png, .svg or .pdf)", error);
-    if (options.width < 1 || options.height < 1 || options.width > kMaxRenderSide || options.height > kMaxRenderSide)
+    const bool givenSize = !options.paper && !options.sizeToDrawing;
+    if (givenSize && (options.width < 1 || options.height < 1 || options.width > kMaxRenderSide ||
+                      options.height > kMaxRenderSide))
         return fail(Acad::eInvalidInput, outPath,
                     "picture size must be 1 to " + std::to_string(kMaxRenderSide) + " pixels a side", error);
-    if (!std::isfinite(options.margin) || options.margin < 0 || 2 * options.margin >= std::min(options.width, options.height))
+    if (!std::isfinite(options.margin) || options.margin < 0 || options.margin > kMaxRenderSide / 4 ||
+        (givenSize && 2 * options.margin >= std::min(options.width, options.height)))
         return fail(Acad::eInvalidInput, outPath, "margin must leave room for the drawing", error);
     if (!options.view.isValid())
         return fail(Acad::eInvalidInput, outPath, "view direction has no length", error);
+    if (!std::isfinite(options.dpi) || options.dpi < 0 || options.dpi > kMaxRenderSide)
+        return fail(Acad::eInvalidInput, outPath, "resolution must be a positive number of dots per inch", error);
+    if (!options.scale.fit && !(options.scale.ratio > 0 && std::isfinite(options.scale.ratio)))
+        return fail(Acad::eInvalidInput, outPath, "scale must be a positive ratio", error);
 
     static const int releaseAtExit = std::atexit(releaseFontCaches);
     (void)releaseAtExit;
@@ -125,23 +194,66 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     Acad::ErrorStatus es = cadhostRegen(db, {options.view}, scene);
     if (es != Acad::eOk)
         return fail(es, outPath, std::string("cannot draw the drawing (") + Acad::statusName(es) + ")", error);
+    std::vector<LegendEntry> legend;
+    for (const LegendRow& row : options.legend) {
+        LegendEntry entry{row.caption, std::make_unique<ProjectedScene>(db, ViewSpec::plan(), options.background)};
+        cadhostDrawEntities(db, row.samples, ViewSpec::plan(), *entry.samples);
+        legend.push_back(std::move(entry));
+    }
+
+    const bool vector = type != PictureType::kPng;
+    SheetRequest request;
+    request.vector = vector;
+    request.paper = options.paper;
+    request.scale = options.scale;
+    request.dpi = options.dpi;
+    request.sizeToDrawing = options.sizeToDrawing;
+    request.width = options.width;
+    request.height = options.height;
+    request.margin = options.margin;
+    request.panelHeightMm = sheetPanelHeightMm(legend.size(), options.titleBlock.has_value());
+    request.smallestCaptionMm = request.panelHeightMm > 0 ? sheetSmallestCaptionMm() : 0;
+    DrawingExtent extent;
+    extent.empty = scene.isEmpty();
+    extent.lo = scene.boundsMin();
+    extent.hi = scene.boundsMax();
+    extent.smallestText = scene.smallestText();
+    extent.unitMm = cadhostDrawingUnitMm(db);
+    SheetLayout layout;
+    std::string cause;
+    if (!cadhostLayOutSheet(request, extent, layout, cause))
+        return fail(Acad::eInvalidInput, outPath, cause, error);
+
+    const bool darkInk = options.background.r + options.background.g + options.background.b >= 3 * 128;
+    const GiRgb ink = darkInk ? GiRgb{0, 0, 0} : GiRgb{255, 255, 255};
 
     // Written beside the target and renamed over it, so that a failure leaves no half picture.
     const std::string partialPath = outPath + ".partial";
     cairo_status_t status;
+    std::vector<PageText> texts;
     errno = 0;
     {
-        Picture picture(type, partialPath, options.width, options.height);
+        Picture picture(type, partialPath, layout.width, layout.height);
         cairo_t* cr = picture.context();
         if (picture.status() == CAIRO_STATUS_SUCCESS) {
             cairo_set_source_rgb(cr, options.background.r / 255.0, options.background.g / 255.0,
                                  options.background.b / 255.0);
             cairo_paint(cr);
-            cadhostPaintScene(cr, scene, PageFit(scene, options.width, options.height, options.margin));
+            const PageRect& area = layout.drawing;
+            cadhostPaintScene(cr, scene,
+                              PageFit(layout.scale, layout.centre, area.x + area.width / 2, area.y + area.height / 2),
+                              texts);
+            cadhostPaintSheetFurniture(cr, layout, legend, options.titleBlock, sheetText(options, layout, vector),
+                                       scaleText(options, layout), ink, texts);
+            if (type != PictureType::kSvg)
+                cadhostPaintTexts(cr, texts, options.background);
         }
         status = picture.finish(type, partialPath);
     }
     std::error_code ignored;
+    if (status == CAIRO_STATUS_SUCCESS && type == PictureType::kSvg &&
+        !appendSvgTexts(partialPath, cadhostSvgTexts(texts, options.background)))
+        status = CAIRO_STATUS_WRITE_ERROR;
     if (status != CAIRO_STATUS_SUCCESS) {
         const std::string cause = cairoCause(status);
         std::filesystem::remove(partialPath, ignored);

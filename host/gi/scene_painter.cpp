@@ -98,26 +98,28 @@ void paintFace(cairo_t* cr, const ProjectedScene& scene, const Item& item, const
     cairo_stroke(cr);
 }
 
-void paintText(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+void addText(const ProjectedScene& scene, const Item& item, const PageFit& fit, std::vector<PageText>& texts)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     const double s = fit.scale();
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, s * p[1].x, -s * p[1].y, s * p[2].x, -s * p[2].y, fit.x(p[0]), fit.y(p[0]));
+    PageText text;
+    text.xx = s * p[1].x;
+    text.yx = -s * p[1].y;
+    text.xy = s * p[2].x;
+    text.yy = -s * p[2].y;
+    text.x0 = fit.x(p[0]);
+    text.y0 = fit.y(p[0]);
     // Text seen edge-on, or too small to read, leaves nothing legible; a singular matrix would
     // also put the cairo context in an error state for the rest of the page.
-    const double det = m.xx * m.yy - m.xy * m.yx;
-    const double emPixels = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    const double det = text.xx * text.yy - text.xy * text.yx;
+    const double emPixels = text.emSize();
     if (!(std::abs(det) > 1e-3 * emPixels * emPixels) || emPixels < 1.0)
         return;
-    std::string utf8 = scene.texts().substr(item.extra, item.extraCount);
-    cairo_save(cr);
-    cairo_transform(cr, &m);
-    cairo_set_source_rgb(cr, item.red, item.green, item.blue);
-    cairo_move_to(cr, 0, 0);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_new_path(cr);
-    cairo_restore(cr);
+    text.utf8 = scene.texts().substr(item.extra, item.extraCount);
+    text.red = item.red;
+    text.green = item.green;
+    text.blue = item.blue;
+    texts.push_back(std::move(text));
 }
 
 // The pending run of strokes sharing one colour and dash pattern. A run is kept short: cairo
@@ -179,13 +181,16 @@ PageFit::PageFit(const ProjectedScene& scene, int width, int height, double marg
     m_offsetY = height / 2.0 + m_scale * centre.y;
 }
 
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit)
+PageFit::PageFit(double scale, ViewPoint centre, double pageX, double pageY)
+    : m_scale(scale), m_offsetX(pageX - scale * centre.x), m_offsetY(pageY + scale * centre.y)
+{
+}
+
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts)
 {
     cairo_set_line_width(cr, kLineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 1.0);
 
     StrokeRun run;
     for (uint32_t index : scene.paintOrder()) {
@@ -208,8 +213,7 @@ void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& 
             paintFace(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kText:
-            run.flush(cr);
-            paintText(cr, scene, item, fit);
+            addText(scene, item, fit, texts);
             break;
         }
     }

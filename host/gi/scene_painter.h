@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "host/gi/page_text.h"
 #include "host/gi/projected_scene.h"
 
 typedef struct _cairo cairo_t;
@@ -7,6 +10,8 @@ typedef struct _cairo cairo_t;
 // centred, y pointing down.
 struct PageFit {
     PageFit(const ProjectedScene& scene, int width, int height, double margin);
+    // The view point centre lands on the page at (pageX, pageY), scale page units per drawing unit.
+    PageFit(double scale, ViewPoint centre, double pageX, double pageY);
     double x(const ViewPoint& p) const { return m_offsetX + m_scale * p.x; }
     double y(const ViewPoint& p) const { return m_offsetY - m_scale * p.y; }
     // Pixels per drawing unit.
@@ -17,5 +22,6 @@ private:
 };
 
 // Paints the scene back to front with thin lines: strokes of one colour and dash pattern in a
-// row go out as one path; faces are filled; text is set along its projected baseline.
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit);
+// row go out as one path; faces are filled. Texts, set along their projected baselines, are
+// added to *texts to be painted over everything, so that no line or face covers a label.
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts);

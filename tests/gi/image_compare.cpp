@@ -28,8 +28,15 @@ int countDifferentPixels(const RasterImage& a, const RasterImage& b, int channel
 ::testing::AssertionResult matchesReference(const std::string& actualPath, const std::string& name,
                                             const ImageTolerance& tolerance)
 {
+    return matchesReferenceFile(actualPath, "tests/gi/reference/" + name + ".png", tolerance);
+}
+
+::testing::AssertionResult matchesReferenceFile(const std::string& actualPath, const std::string& sourcePath,
+                                                const ImageTolerance& tolerance)
+{
     namespace fs = std::filesystem;
-    const fs::path referencePath = fs::path(CADHOST_SOURCE_DIR) / "tests/gi/reference" / (name + ".png");
+    const fs::path referencePath = fs::path(CADHOST_SOURCE_DIR) / sourcePath;
+    const std::string name = referencePath.stem().string();
     const char* update = std::getenv("CADHOST_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
         fs::copy_file(actualPath, referencePath, fs::copy_options::overwrite_existing);

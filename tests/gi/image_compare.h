@@ -19,3 +19,8 @@ int countDifferentPixels(const RasterImage& a, const RasterImage& b, int channel
 // environment the reference is replaced instead.
 ::testing::AssertionResult matchesReference(const std::string& actualPath, const std::string& name,
                                             const ImageTolerance& tolerance = {});
+
+// The same against any picture of the source tree (the README's pictures), named by its path
+// from the source folder; the actual picture is kept under its file name.
+::testing::AssertionResult matchesReferenceFile(const std::string& actualPath, const std::string& sourcePath,
+                                                const ImageTolerance& tolerance = {});
