@@ -178,6 +178,9 @@ class Drawing:
         """Takes back the last operations, one each; eNothingToUndo when there are none."""
     def listing(self) -> str:
         """The listing of every entity, as `cadhost list` prints it."""
+    def schedule(self) -> dict[str, Any]:
+        """The pipe schedule, as `cadhost schedule --format json` gives it: {'units': 'in' or 'mm',
+        'pipes': one dict per pipe, 'totals': one dict per kind and size}."""
     def variable(self, name: Literal["USERR1", "USERR2", "LUNITS", "LUPREC"]) -> float: ...
     def set_variable(self, name: Literal["USERR1", "USERR2", "LUNITS", "LUPREC"], value: float) -> None: ...
     settings: list[str]

@@ -238,6 +238,9 @@ void bindDrawing(py::module_& m)
              "A linetype: positive lengths are dashes, negative ones gaps.")
         .def("undo", &Drawing::undo, py::arg("count") = 1, "Takes back the last operations, one each.")
         .def("listing", &Drawing::listing, "The listing of every entity, as `cadhost list` prints it.")
+        .def("schedule", &Drawing::schedule,
+             "The pipe schedule, as `cadhost schedule --format json` gives it: {'units': 'in' or 'mm', "
+             "'pipes': one dict per pipe, 'totals': one dict per kind and size}.")
         .def("variable", &Drawing::variable, py::arg("name"), "USERR1, USERR2, LUNITS or LUPREC.")
         .def("set_variable", &Drawing::setVariable, py::arg("name"), py::arg("value"))
         .def_property("settings", &Drawing::settings, &Drawing::setSettings,

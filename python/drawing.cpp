@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "app/drawing_io.h"
+#include "app/pipe_schedule.h"
+#include "app/schedule_formats.h"
 #include "host/db/block_table.h"
 #include "host/db/dictionary.h"
 #include "host/db/layer_table.h"
@@ -239,6 +241,18 @@ std::string Drawing::listing()
         opened(entity, "entity " + cadhostToUtf8(id.handle().text()) + " cannot be listed")->list();
     }
     return cadhostToUtf8(capture.take());
+}
+
+pybind11::object Drawing::schedule()
+{
+    std::string json;
+    {
+        HostCall host;
+        json = scheduleJson(makeSchedule(m_core->db()));
+    }
+    // The program's own JSON, read by Python's json module: one description of the schedule's
+    // keys serves both.
+    return pybind11::module_::import("json").attr("loads")(json);
 }
 
 double Drawing::variable(const std::string& name)

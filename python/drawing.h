@@ -29,6 +29,8 @@ public:
     void addLinetype(const std::string& name, const std::vector<double>& dashes);
     void undo(int count);
     std::string listing();
+    // The pipe schedule as `cadhost schedule --format json` gives it, as Python data.
+    pybind11::object schedule();
 
     double variable(const std::string& name);
     void setVariable(const std::string& name, double value);

@@ -1,4 +1,5 @@
 """The demo drawing read from Python agrees with what the program says of it."""
+import json
 import math
 import re
 
@@ -67,3 +68,14 @@ def test_listings_and_entities_match_the_program_listing(demo_drawing):
             assert pipe.type == "ziruzUvod"
             assert "%.6f" % pipe.Diameter == diameter
             assert pipe.Override == 1 or pipe.Length == pytest.approx(math.dist(pipe.StartPoint, pipe.EndPoint), rel=1e-12)
+
+
+def test_the_schedule_is_the_programs(demo_drawing):
+    with cadhost.open(str(demo_drawing)) as drawing:
+        schedule = drawing.schedule()
+        pipes = drawing.pipes()
+    assert schedule == json.loads(run_program("schedule", demo_drawing, "--format", "json"))
+    assert [row["handle"] for row in schedule["pipes"]] == ["#" + p.handle for p in pipes]
+    main = next(t for t in schedule["totals"] if t["kind"] == "main")
+    # One 4" main, 120 feet long, cut to 119-3 by its take-outs.
+    assert (main["size"], main["pieces"], main["order_length_text"]) == ("4", 1, "119-3")
