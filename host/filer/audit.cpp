@@ -10,7 +10,7 @@
 #include "host/db/stub.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/rx/rx_class.h"

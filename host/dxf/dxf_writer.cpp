@@ -1,4 +1,4 @@
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +20,9 @@
 #include "host/db/symbol_table.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/custom_entity_graphics.h"
-#include "host/filer/dxf_output_filer.h"
-#include "host/filer/dxf_standard_types.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_output_filer.h"
+#include "host/dxf/dxf_standard_types.h"
+#include "host/dxf/dxf_text.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"

@@ -1,9 +1,9 @@
-#include "host/filer/dxf_output_filer.h"
+#include "host/dxf/dxf_output_filer.h"
 
 #include <cwchar>
 
-#include "host/filer/dxf_hex.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_hex.h"
+#include "host/dxf/dxf_text.h"
 
 Acad::ErrorStatus DxfOutputFiler::fail(int code, const std::string& why)
 {

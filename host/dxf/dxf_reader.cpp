@@ -1,4 +1,4 @@
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -17,8 +17,8 @@
 #include "host/db/stub.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/drawing_proxies.h"
-#include "host/filer/dxf_input_filer.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_input_filer.h"
+#include "host/dxf/dxf_text.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/rx/rx_class.h"
