@@ -1,0 +1,127 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "filer_fixture.h"
+#include "host/filer/drawing_file.h"
+#include "host/filer/drawing_file_format.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
+
+namespace {
+class DxfCorpusTest : public FilerTest {};
+
+// Runs the corpus script; what it prints goes to output.
+int corpus(const std::string& arguments, std::string& output)
+{
+    std::string log = arguments.substr(arguments.rfind(' ') + 1) + ".log";
+    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/filer/dxf_corpus.py " + arguments + " > " + log + " 2>&1";
+    int rc = std::system(line.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    return rc;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// DXF -> drawing file -> DXF, as `cadhost convert` goes both ways.
+void throughDrawingFile(const std::string& from, const std::string& to)
+{
+    Acad::ErrorStatus es = Acad::eNotImplemented;
+    std::string error;
+    auto db = cadhostReadDxf(from, &es, &error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_FALSE(db->isModified()) << from;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes, &error), Acad::eOk) << error;
+    auto reopened = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "corpus.cadb", &es, &error);
+    ASSERT_TRUE(reopened) << error;
+    ASSERT_EQ(cadhostWriteDxf(reopened.get(), to, &error), Acad::eOk) << error;
+}
+}  // namespace
+
+// Header variables, table records, objects and entities of every version come back with their
+// groups and handles: ezdxf compares each with the original and finds nothing created, dangling
+// or to repair.
+TEST_F(DxfCorpusTest, EveryVersionComesBackWholeThroughTheDrawingFile)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    std::istringstream files(listing);
+    int count = 0;
+    for (std::string file; std::getline(files, file);) {
+        if (file.empty() || file[0] != '/')
+            continue;
+        ++count;
+        std::string back = file.substr(0, file.size() - 4) + "-back.dxf";
+        throughDrawingFile(file, back);
+        std::string problems;
+        EXPECT_EQ(corpus("compare " + file + " " + back, problems), 0) << file << ":\n" << problems;
+    }
+    EXPECT_GE(count, 4) << listing;
+}
+
+// Comments stand anywhere, even before the first section; older files' texts in their code page
+// and escapes come out as UTF-8.
+TEST_F(DxfCorpusTest, CommentsAndCodePagesAreRead)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    std::string text = readText(path("r2000.dxf"));
+    ASSERT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1252"), std::string::npos);
+    ASSERT_NE(text.find("1\xBD\""), std::string::npos) << "the R2000 file holds code-page bytes";
+    size_t plain = text.find("\n  1\nplain\n");
+    ASSERT_NE(plain, std::string::npos);
+    text.replace(plain, 11, "\n999\na comment\n  1\n\\U+00B0 \\M+18140 \\U+zz\n");
+    text = "999\nmade for a test\n" + text;
+
+    Acad::ErrorStatus es = Acad::eNotImplemented;
+    std::string error;
+    auto db = cadhostReadDxfFromMemory(text.data(), text.size(), "old.dxf", &es, &error);
+    ASSERT_TRUE(db) << error;
+    std::string out;
+    ASSERT_EQ(cadhostWriteDxfToMemory(db.get(), out, &error), Acad::eOk) << error;
+    EXPECT_NE(out.find("\n  1\npipe 1\xC2\xBD\" at 90\xC2\xB0\n"), std::string::npos);
+    EXPECT_NE(out.find("\n  1\n\xC2\xB0 \xE3\x80\x80 \\U+zz\n"), std::string::npos) << "escapes decoded, a bad one kept";
+    EXPECT_EQ(out.find("a comment"), std::string::npos);
+    EXPECT_NE(out.find("$ACADVER\n  1\nAC1032\n"), std::string::npos);
+}
+
+// What a drawing kept from a DXF document is guarded in the drawing file as its records are: a
+// flipped or missing byte gives one line and no drawing.
+TEST_F(DxfCorpusTest, KeptDataAreGuardedInTheDrawingFile)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    std::string error;
+    auto db = cadhostReadDxf(path("r2018.dxf"), nullptr, &error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_FALSE(db->cadhostKeptDxf().header.empty());
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::Layout layout;
+    cadb::Damage damage;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk) << damage.text();
+    ASSERT_GT(layout.keptSize, 1000u);
+    size_t kept = static_cast<size_t>(layout.kept - bytes.data());
+    for (size_t at : {kept - 4, kept, kept + layout.keptSize / 2, kept + layout.keptSize + 3}) {
+        std::vector<uint8_t> flipped = bytes;
+        flipped[at] ^= 0x20;
+        error.clear();
+        EXPECT_FALSE(cadhostOpenDrawingFromMemory(flipped.data(), flipped.size(), "k.cadb", nullptr, &error));
+        EXPECT_EQ(error.rfind("k.cadb: kept DXF data: ", 0), 0u) << at << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(kept + 10));
+    error.clear();
+    EXPECT_FALSE(cadhostOpenDrawingFromMemory(cut.data(), cut.size(), "k.cadb", nullptr, &error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
