@@ -487,6 +487,8 @@ private:
             m_filer.writeRaw(9, v.name);
             for (const DxfGroup& g : v.groups)
                 m_filer.writeRaw(g.code, g.value);
+            if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
+                m_problem = "header variable " + v.name.substr(0, 80) + ": " + m_filer.error();
         }
         for (size_t i = 0; i < std::size(kHostVariables); ++i)
             if (!written[i])
@@ -577,6 +579,8 @@ private:
             if (name == "DIMSTYLE")
                 f.writeRaw(100, "AcDbDimStyleTable");
         });
+        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
+            m_problem = "table " + std::string(name) + " (" + dxf::handleText(handle) + "): " + m_filer.error();
     }
     void beginTable(const char* name, uint64_t handle, size_t count) { writeTableHead(name, handle, count, nullptr); }
     void endTable() { m_filer.writeRaw(0, "ENDTAB"); }
@@ -618,9 +622,13 @@ private:
 
     void noteFailure(const AcDbObject* o)
     {
-        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
-            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
-                        "): " + m_filer.error();
+        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk) {
+            // An object kept as a file gave it is named by its type there.
+            const AcDbProxyData* proxy = cadhostProxyDataOf(o);
+            std::wstring name = proxy && proxy->format == AcDbProxyData::Format::kDxf ? proxy->classRecord.dxfName
+                                                                                     : std::wstring(o->isA()->name());
+            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(name) + "): " + m_filer.error();
+        }
     }
 
     void writeTables()
@@ -901,10 +909,12 @@ private:
         for (size_t i = 0; i < m_blocks.size(); ++i) {
             AcDbBlockTableRecord* block = m_blocks[i];
             writeBlockBegin(block, i);
+            noteFailure(block);
             // Model space and paper space keep their entities in ENTITIES.
             if (block != m_modelSpace && block != m_paperSpace)
                 writeEntitiesOf(block);
             writeBlockEnd(block, i);
+            noteFailure(block);
         }
         endSection();
     }
@@ -1094,6 +1104,7 @@ private:
             m_filer.writeString(0, proxy->classRecord.dxfName.c_str());
             for (const DxfGroup& g : proxy->groups)
                 m_filer.writeRaw(g.code, g.value);
+            noteFailure(o);
             return;
         }
         case Form::kHostProxy:

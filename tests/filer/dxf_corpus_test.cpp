@@ -8,6 +8,9 @@
 #include "host/dxf/dxf_reader.h"
 #include "host/dxf/dxf_writer.h"
 
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
 namespace {
 class DxfCorpusTest : public FilerTest {};
 
@@ -65,6 +68,18 @@ TEST_F(DxfCorpusTest, EveryVersionComesBackWholeThroughTheDrawingFile)
         throughDrawingFile(file, back);
         std::string problems;
         EXPECT_EQ(corpus("compare " + file + " " + back, problems), 0) << file << ":\n" << problems;
+
+        // dxflib, whose lines hold at most 1024 bytes, reads it to the end.
+        struct Last : DL_CreationAdapter {
+            std::string last;
+            void processCodeValuePair(unsigned int code, const std::string& value) override
+            {
+                last = std::to_string(code) + " " + value;
+            }
+        } reader;
+        DL_Dxf dxf;
+        EXPECT_TRUE(dxf.in(back, &reader)) << back;
+        EXPECT_EQ(reader.last, "0 EOF") << back;
     }
     EXPECT_GE(count, 4) << listing;
 }
@@ -124,4 +139,24 @@ TEST_F(DxfCorpusTest, KeptDataAreGuardedInTheDrawingFile)
     error.clear();
     EXPECT_FALSE(cadhostOpenDrawingFromMemory(cut.data(), cut.size(), "k.cadb", nullptr, &error));
     EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
+
+// A kept text that decoding an older file's code page makes longer than a DXF line is refused
+// with one line naming the object, never written too long.
+TEST_F(DxfCorpusTest, AKeptGroupTooLongForALineIsRefusedNamingTheObject)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    std::string text = readText(path("r2000.dxf"));
+    size_t plain = text.find("\n  1\nplain\n");
+    ASSERT_NE(plain, std::string::npos);
+    text.replace(plain + 5, 5, std::string(1000, '\xB0'));
+    std::string error;
+    auto db = cadhostReadDxfFromMemory(text.data(), text.size(), "long.dxf", nullptr, &error);
+    ASSERT_TRUE(db) << error;
+    std::string out;
+    EXPECT_EQ(cadhostWriteDxfToMemory(db.get(), out, &error), Acad::eInvalidInput);
+    EXPECT_NE(error.find("(TEXT): group 1: a value of 2000 bytes is longer than a DXF line may be (1021)"),
+              std::string::npos) << error;
+    EXPECT_EQ(error.rfind("object ", 0), 0u) << error;
 }
