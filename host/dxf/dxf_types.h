@@ -46,6 +46,13 @@ struct TableFacts {
 std::span<const TableFacts> documentTables();
 const TableFacts* tableFacts(std::string_view name);
 
+// Group codes whose values name another object by its handle: owners and soft and hard
+// pointers (330-369, 390-399, 480-481) and handles in extended data (1005).
+inline bool isReferenceCode(int code)
+{
+    return (code >= 330 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 || code == 1005;
+}
+
 // One group as it goes out.
 struct OutGroup {
     int code;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "filer_fixture.h"
+#include "host/filer/audit.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
 #include "host/dxf/dxf_reader.h"
@@ -159,4 +160,30 @@ TEST_F(DxfCorpusTest, AKeptGroupTooLongForALineIsRefusedNamingTheObject)
     EXPECT_NE(error.find("(TEXT): group 1: a value of 2000 bytes is longer than a DXF line may be (1021)"),
               std::string::npos) << error;
     EXPECT_EQ(error.rfind("object ", 0), 0u) << error;
+}
+
+// The audit follows handles inside kept groups too (a layer's plot style, a handle in extended
+// data) and names each dangling one by the handle it points to.
+TEST_F(DxfCorpusTest, AuditNamesEveryDanglingHandleInKeptGroups)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    AuditReport sound = cadhostAuditDrawing(path("r2018.dxf"));
+    EXPECT_TRUE(sound.loaded);
+    EXPECT_EQ(sound.dangling, 0u) << sound.text();
+
+    std::string text = readText(path("r2018.dxf"));
+    size_t walls = text.find("\n  2\nWALLS\n");
+    ASSERT_NE(walls, std::string::npos);
+    size_t plotStyle = text.find("\n390\n", walls);
+    ASSERT_NE(plotStyle, std::string::npos);
+    text.replace(plotStyle + 5, text.find('\n', plotStyle + 5) - plotStyle - 5, "FFFFF");
+    size_t xdataHandle = text.find("\n1005\n");
+    ASSERT_NE(xdataHandle, std::string::npos);
+    text.replace(xdataHandle + 6, text.find('\n', xdataHandle + 6) - xdataHandle - 6, "FFFFE");
+    AuditReport report = cadhostAuditDrawingInMemory(reinterpret_cast<const uint8_t*>(text.data()), text.size(), "d.dxf");
+    EXPECT_EQ(report.dangling, 2u) << report.text();
+    EXPECT_NE(report.text().find("group 390 points to handle FFFFF, which is in no object"), std::string::npos)
+        << report.text();
+    EXPECT_NE(report.text().find("points to handle FFFFE"), std::string::npos) << report.text();
 }
