@@ -17,6 +17,7 @@
 #include "host/db/stub.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/drawing_proxies.h"
+#include "host/dxf/dxf_binary.h"
 #include "host/dxf/dxf_code_page.h"
 #include "host/dxf/dxf_input_filer.h"
 #include "host/dxf/dxf_text.h"
@@ -1054,16 +1055,21 @@ private:
 std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t size, const std::string& name,
                                                        Acad::ErrorStatus* status, std::string* error)
 {
-    static const char binaryMark[] = "AutoCAD Binary DXF";
-    if (size >= sizeof binaryMark - 1 && std::memcmp(data, binaryMark, sizeof binaryMark - 1) == 0) {
-        if (status)
-            *status = Acad::eBadFileHeader;
-        if (error)
-            *error = name + ": line 1: a binary DXF file, which this host does not read";
-        return nullptr;
+    // A binary document becomes the same document in text first.
+    std::string text, problem;
+    if (dxf::looksBinary(data, size)) {
+        if (!dxf::binaryToText(data, size, text, problem)) {
+            if (status)
+                *status = Acad::eBadFileHeader;
+            if (error)
+                *error = name + ": binary DXF: " + problem;
+            return nullptr;
+        }
+        data = text.data();
+        size = text.size();
     }
     // Texts of an older version in UTF-8 first: every later step reads UTF-8.
-    std::string utf8, problem;
+    std::string utf8;
     if (dxf::documentToUtf8(std::string_view(data, size), utf8, problem)) {
         data = utf8.data();
         size = utf8.size();
@@ -1077,7 +1083,7 @@ std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t 
         if (status)
             *status = Acad::eBadDxfSequence;
         if (error)
-            *error = name + ": " + problem;
+            *error = name + (text.empty() ? ": " : ": binary DXF read as text, ") + problem;
         return nullptr;
     }
     db->setFileName(cadhostFromUtf8(name));

@@ -108,7 +108,7 @@ def build(version):
 
 def make(folder):
     corpus = [("r2000", "R2000", "asc"), ("r2004", "R2004", "asc"), ("r2010", "R2010", "asc"),
-              ("r2018", "R2018", "asc")]
+              ("r2018", "R2018", "asc"), ("r2000-binary", "R2000", "bin"), ("r2018-binary", "R2018", "bin")]
     for name, version, fmt in corpus:
         path = os.path.join(folder, name + ".dxf")
         build(version).saveas(path, fmt=fmt)

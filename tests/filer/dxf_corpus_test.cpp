@@ -187,3 +187,31 @@ TEST_F(DxfCorpusTest, AuditNamesEveryDanglingHandleInKeptGroups)
         << report.text();
     EXPECT_NE(report.text().find("points to handle FFFFE"), std::string::npos) << report.text();
 }
+
+// A cut or flipped binary DXF gives one line, never a crash or a half-read drawing.
+TEST_F(DxfCorpusTest, ADamagedBinaryFileGivesOneLine)
+{
+    std::string listing;
+    ASSERT_EQ(corpus("make " + dir.string(), listing), 0) << listing;
+    const std::string bytes = readText(path("r2018-binary.dxf"));
+    ASSERT_EQ(bytes.rfind("AutoCAD Binary DXF\r\n\x1a", 0), 0u);
+    size_t refused = 0;
+    for (size_t length = 0; length < bytes.size(); length += 97) {
+        std::string error;
+        auto db = cadhostReadDxfFromMemory(bytes.data(), length, "cut.dxf", nullptr, &error);
+        ASSERT_FALSE(db) << "cut at " << length;
+        ASSERT_EQ(error.rfind("cut.dxf: ", 0), 0u) << error;
+        ASSERT_EQ(error.find('\n'), std::string::npos) << error;
+        refused += error.find("truncated") != std::string::npos;
+    }
+    EXPECT_GT(refused, 0u);
+    for (size_t at = 22; at < bytes.size(); at += 89) {
+        std::string flipped = bytes, error;
+        flipped[at] ^= 0x41;
+        auto db = cadhostReadDxfFromMemory(flipped.data(), flipped.size(), "flip.dxf", nullptr, &error);
+        if (!db) {
+            ASSERT_EQ(error.rfind("flip.dxf: ", 0), 0u) << error;
+            ASSERT_EQ(error.find('\n'), std::string::npos) << error;
+        }
+    }
+}
