@@ -1,6 +1,7 @@
 #include "host/dxf/dxf_reader.h"
 
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "host/dxf/dxf_binary.h"
 #include "host/dxf/dxf_code_page.h"
 #include "host/dxf/dxf_input_filer.h"
+#include "host/dxf/dxf_r12.h"
 #include "host/dxf/dxf_text.h"
 #include "host/dxf/dxf_types.h"
 #include "host/filer/memory_dwg_filer.h"
@@ -43,7 +45,7 @@ std::wstring wide(std::string_view text)
 
 class DocumentReader {
 public:
-    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_size(size) {}
+    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_data(data), m_size(size) {}
     ~DocumentReader() { acutRelRb(m_rootXData); }
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
@@ -128,7 +130,7 @@ private:
             std::string_view name = dxf::trim(value(2));
             bool ok;
             if (name == "HEADER")
-                ok = readHeader() && readSection([] { return true; });
+                ok = readHeader() && readSection([] { return true; }) && prescanR12Handles();
             else if (name == "CLASSES")
                 ok = readSection([this] { return readClass(); });
             else if (name == "TABLES")
@@ -193,6 +195,10 @@ private:
             }
             if (!kept.empty())
                 kept.back().groups.push_back(DxfGroup{static_cast<int16_t>(g.code), std::string(g.value)});
+            if (variable == "$ACADVER" && g.code == 1) {
+                std::string_view version = dxf::trim(g.value);
+                m_r12 = version.size() == 6 && version.rfind("AC", 0) == 0 && version <= "AC1009";
+            }
             int64_t i = 0;
             if (variable == "$HANDSEED" && g.code == 5) {
                 if (!handle(g, m_headerSeed))
@@ -214,6 +220,44 @@ private:
             }
         }
         return true;
+    }
+
+    // Objects an R12 document lacks are made as it is read: their handles go above every
+    // handle the file holds.
+    bool prescanR12Handles()
+    {
+        if (!m_r12)
+            return true;
+        dxf::Tokenizer tokens(m_data, m_size);
+        uint64_t highest = 0;
+        for (dxf::Group g; tokens.next(g);)
+            if (uint64_t h = 0; (g.code == 5 || g.code == 105) && dxf::parseHandle(g.value, h))
+                highest = std::max(highest, h);
+        m_headerSeed = std::max(m_headerSeed, highest + 1);
+        return true;
+    }
+
+    // The groups of an R12 entity or record in the later form (handle, owner, subclass markers).
+    void upgradeR12(AcDbObjectId owner, bool record)
+    {
+        m_groups = dxf::upgradeR12(m_type, m_groups, m_headerSeed, owner.handle().value(), record, m_madeTexts);
+        for (const dxf::Group& g : m_groups)
+            if (uint64_t h = 0; (g.code == 5 || g.code == 105) && dxf::parseHandle(g.value, h) && h >= m_headerSeed)
+                m_headerSeed = h + 1;
+    }
+
+    // An R12 table head in the later form: its name, handle, owner, marker and count.
+    void upgradeR12Head(const std::string& name)
+    {
+        std::string_view handle = value(5), count = value(70);
+        std::vector<dxf::Group> head;
+        uint32_t line = m_typeLine;
+        head.push_back({2, m_madeTexts.emplace_back(name), line});
+        head.push_back({5, handle.empty() ? m_madeTexts.emplace_back(dxf::handleText(m_headerSeed++)) : handle, line});
+        head.push_back({330, "0", line});
+        head.push_back({100, "AcDbSymbolTable", line});
+        head.push_back({70, count.empty() ? std::string_view("0") : count, line});
+        m_groups = std::move(head);
     }
 
     bool readClass()
@@ -281,6 +325,8 @@ private:
     bool readTable()
     {
         std::string name(dxf::trim(value(2)));
+        if (m_r12)
+            upgradeR12Head(name);
         // A table names itself before its handle.
         size_t skip = !m_groups.empty() && m_groups[0].code == 2 ? 1 : 0;
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data() + skip, m_groups.size() - skip);
@@ -415,7 +461,8 @@ private:
     // The groups of the object just read up to its extended data, kept for the writer.
     void keepGroups(const dxf::ObjectLayout& layout)
     {
-        if (!layout.hasHandle || !layout.handle)
+        // An R12 document's table parts hold nothing beyond what the host writes for them.
+        if (!layout.hasHandle || !layout.handle || m_r12)
             return;
         DxfGroupList& kept = m_db->cadhostKeptDxf().groups[layout.handle];
         kept = keptList(0, layout.xdataStart);
@@ -453,6 +500,8 @@ private:
 
     bool readRecord(const std::string& table, AcDbObjectId tableId, std::vector<AcDbObjectId>& records)
     {
+        if (m_r12)
+            upgradeR12(tableId, true);
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
             return error(layout.badLine + 1, "the record's handle is not a handle");
@@ -713,13 +762,13 @@ private:
             ScopedOpen<AcDbBlockTableRecord> block(m_currentBlock, AcDb::kForWrite);
             if (block)
                 block->setOrigin(origin);
-            if (!m_currentBlock.isNull())
+            if (!m_currentBlock.isNull() && !m_r12)
                 m_db->cadhostKeptDxf().blockBegin[m_currentBlock.handle().value()] = keptList(0, m_groups.size());
             return true;
         }
         if (m_type == "ENDBLK") {
             noteBlockEnd(layout);
-            if (!m_currentBlock.isNull())
+            if (!m_currentBlock.isNull() && !m_r12)
                 m_db->cadhostKeptDxf().blockEnd[m_currentBlock.handle().value()] = keptList(0, m_groups.size());
             m_currentBlock = AcDbObjectId();
             return true;
@@ -737,6 +786,15 @@ private:
     bool readEntity(Space space)
     {
         AcDbObjectId owner = space == Space::kBlock && !m_currentBlock.isNull() ? m_currentBlock : m_db->modelSpaceId();
+        if (m_r12) {
+            for (const dxf::Group& g : m_groups)
+                if (g.code == 67 && dxf::trim(g.value) == "1" && !m_paperSpace.isNull() && space != Space::kBlock)
+                    owner = m_paperSpace;
+            // Vertices, attributes and the end of a sequence belong to the entity before them.
+            if (m_type == "VERTEX" || m_type == "SEQEND" || (m_type == "ATTRIB" && !m_sequenceOwner.isNull()))
+                owner = m_sequenceOwner.isNull() ? owner : m_sequenceOwner;
+            upgradeR12(owner, false);
+        }
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (!layout.hasOwner)
             for (size_t i = layout.dataStart; i < layout.xdataStart; ++i)
@@ -751,6 +809,12 @@ private:
             return false;
         if (!id.isNull())
             m_entities.push_back(id);
+        if (!id.isNull() && m_r12) {
+            if (m_type == "POLYLINE" || m_type == "INSERT")
+                m_sequenceOwner = id;
+            else if (m_type == "SEQEND" || (m_type != "VERTEX" && m_type != "ATTRIB"))
+                m_sequenceOwner = AcDbObjectId();
+        }
         return true;
     }
 
@@ -1020,7 +1084,11 @@ private:
 
     static constexpr size_t kBytesPerObject = 256;
     dxf::Tokenizer m_tokens;
+    const char* m_data;
     size_t m_size;
+    // An AC1009 document, and the texts made for its objects' later form.
+    bool m_r12 = false;
+    std::deque<std::string> m_madeTexts;
     dxf::Group m_pending;
     bool m_havePending = false;
     std::string_view m_type;
@@ -1036,6 +1104,7 @@ private:
     std::unordered_map<std::string, AcDbProxyClassRecord> m_fileClasses;
 
     AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_styleTable, m_named, m_paperSpace, m_currentBlock;
+    AcDbObjectId m_sequenceOwner;  // R12: the polyline or insert its vertices and attributes follow
     std::vector<std::pair<AcDbObjectId, std::wstring>> m_layerLinetypes;
     std::string m_lastLayer{"\x01"};
     std::vector<AcDbObjectId> m_entities;

@@ -2,6 +2,11 @@
 """Drawings of every DXF version made by ezdxf, and their comparison after a trip through the host.
 
   dxf_corpus.py make DIR          write the corpus into DIR and print the file names, one a line
+  dxf_corpus.py make-r12 FILE     write an R12 drawing as FILE
+  dxf_corpus.py compare-r12 A B   an R12 original A and the host's B: every entity of A (model
+                                  space, paper space, blocks) is in B under its handle, of its
+                                  type, with the same attributes apart from its owner; ezdxf
+                                  repairs nothing in B
   dxf_corpus.py compare A B       compare B (written by the host) with A (the original): every
                                   header variable in order, every table record, object and entity
                                   with its groups and handle; every reference in B resolves; ezdxf
@@ -181,7 +186,58 @@ def compare(original, written):
     return 1 if problems else 0
 
 
+def entities_of(doc):
+    for layout in [doc.modelspace()] + [b for b in doc.blocks]:
+        for e in layout:
+            yield e
+            if e.dxftype() == "INSERT":
+                yield from e.attribs
+            if e.dxftype() == "POLYLINE":
+                yield from e.vertices
+
+
+def plain(value):
+    """Vectors as tuples, numbers rounded, so that values compare as values."""
+    if hasattr(value, "xyz"):
+        return tuple(round_value(float(c)) for c in value.xyz)
+    return round_value(value)
+
+
+def compare_r12(original, written):
+    problems = []
+    a = ezdxf.readfile(original)
+    b = ezdxf.readfile(written)
+    for entity in entities_of(a):
+        other = b.entitydb.get(entity.dxf.handle)
+        if other is None or other.dxftype() != entity.dxftype():
+            problems.append("%s %s is missing" % (entity.dxftype(), entity.dxf.handle))
+            continue
+        ta = {k: plain(v) for k, v in entity.dxf.all_existing_dxf_attribs().items() if k != "owner"}
+        tb = {k: plain(v) for k, v in other.dxf.all_existing_dxf_attribs().items() if k != "owner"}
+        if ta != tb:
+            diff = {k: (ta.get(k), tb.get(k)) for k in set(ta) | set(tb) if ta.get(k) != tb.get(k)}
+            problems.append("%s %s differs: %s" % (entity.dxftype(), entity.dxf.handle, diff))
+        xa = [(app, list(entity.get_xdata(app))) for app in sorted(entity.xdata.data)] if entity.xdata else []
+        xb = [(app, list(other.get_xdata(app))) for app in sorted(other.xdata.data)] if other.xdata else []
+        if xa != xb:
+            problems.append("%s %s: extended data differ" % (entity.dxftype(), entity.dxf.handle))
+    auditor = b.audit()
+    for entry in auditor.errors:
+        problems.append("audit error: %s" % entry.message)
+    for entry in auditor.fixes:
+        problems.append("audit fix: %s" % entry.message)
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "make-r12":
+        build("R12").saveas(argv[2])
+        print(argv[2])
+        return 0
+    if len(argv) == 4 and argv[1] == "compare-r12":
+        return compare_r12(argv[2], argv[3])
     if len(argv) == 3 and argv[1] == "make":
         return make(argv[2])
     if len(argv) == 4 and argv[1] == "compare":

@@ -215,3 +215,27 @@ TEST_F(DxfCorpusTest, ADamagedBinaryFileGivesOneLine)
         }
     }
 }
+
+// An R12 drawing gets handles, owners and subclass markers as it is read: its line is a line,
+// and every entity comes back under its handle with its attributes and extended data.
+TEST_F(DxfCorpusTest, AnR12DrawingIsReadIntoTheLaterForm)
+{
+    std::string file = path("r12.dxf"), back = path("r12-back.dxf"), output;
+    ASSERT_EQ(corpus("make-r12 " + file, output), 0) << output;
+    ASSERT_NE(readText(file).find("$ACADVER\n  1\nAC1009"), std::string::npos);
+    std::string error;
+    auto db = cadhostReadDxf(file, nullptr, &error);
+    ASSERT_TRUE(db) << error;
+    auto entities = modelSpaceEntities(db.get());
+    ASSERT_FALSE(entities.empty());
+    EXPECT_STREQ(entities.front().stub()->object->isA()->name(), L"AcDbLine");
+    throughDrawingFile(file, back);
+    EXPECT_EQ(corpus("compare-r12 " + file + " " + back, output), 0) << output;
+    std::string text = readText(back);
+    size_t line = text.find("\n  0\nLINE\n");
+    ASSERT_NE(line, std::string::npos);
+    std::string head = text.substr(line, text.find("\n  0\n", line + 1) - line);
+    EXPECT_NE(head.find("\n330\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\n100\nAcDbEntity\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\n100\nAcDbLine\n"), std::string::npos) << head;
+}
