@@ -19,7 +19,7 @@
 #include "host/db/host_services.h"
 #include "host/db/open_object.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/gi/renderer.h"
 
 namespace fs = std::filesystem;

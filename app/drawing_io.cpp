@@ -8,8 +8,8 @@
 #include "host/db/database.h"
 #include "host/db/host_services.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 
 namespace {
 std::string ending(const std::string& path)

@@ -4,7 +4,7 @@
 
 #include "host/db/database.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
 
 void openDrawingEachIteration(benchmark::State& state, const std::vector<uint8_t>& cadb)
 {

@@ -17,8 +17,8 @@
 #include "host/db/database.h"
 #include "host/db/open_object.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "host/db/database.h"
-#include "host/filer/dxf_reader.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

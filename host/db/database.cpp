@@ -95,6 +95,12 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfM
     return Acad::eOk;
 }
 
+void AcDbDatabase::cadhostDrop(AcDbObjectId id)
+{
+    if (AcDbStub* stub = id.stub(); stub && stub->database == this)
+        stub->erased = true;
+}
+
 void AcDbDatabase::setHandseed(AcDbHandle seed)
 {
     if (m_handseed < seed)

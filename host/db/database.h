@@ -6,6 +6,7 @@
 
 #include "host/db/db_types.h"
 #include "host/db/handle_map.h"
+#include "host/db/kept_dxf.h"
 #include "host/db/object_id.h"
 #include "host/db/stub.h"
 #include "host/db/undo_history.h"
@@ -41,6 +42,11 @@ public:
     AcDbHandle handseed() const { return m_handseed; }
     // The seed never moves below a handle in use.
     void setHandseed(AcDbHandle seed);
+    // Host use, reading a DXF document this host wrote: the objects the document made for the
+    // drawing are dropped again (erased, no undo, no reactors) and the seed goes back to what
+    // the drawing had. Handles of dropped objects are never given out again.
+    void cadhostDrop(AcDbObjectId id);
+    void cadhostResetHandseed(AcDbHandle seed) { m_handseed = seed; }
     size_t objectCount() const { return m_stubs.size(); }
     // Host use, reading a file: room for this many more objects, so that the index of handles
     // does not grow while they come in.
@@ -90,6 +96,10 @@ public:
     int16_t luprec() const { return m_luprec; }
     Acad::ErrorStatus setLuprec(int16_t precision);
 
+    // What a DXF document held beyond what the host models (host use: DXF and drawing files).
+    KeptDxf& cadhostKeptDxf() { return m_keptDxf; }
+    const KeptDxf& cadhostKeptDxf() const { return m_keptDxf; }
+
     // Undo: one group per host command.
     UndoHistory& undoHistory() { return m_undo; }
     void beginUndoGroup() { m_undo.beginGroup(); }
@@ -113,6 +123,7 @@ private:
     AcDbObjectId m_modelSpace, m_layerZero, m_byLayer, m_byBlock, m_continuous, m_standardStyle;
     double m_userr1 = 0.0, m_userr2 = 0.0;
     int16_t m_lunits = 2, m_luprec = 4;
+    KeptDxf m_keptDxf;
     UndoHistory m_undo;
     bool m_modified = false;
     std::wstring m_fileName;

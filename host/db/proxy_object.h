@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/db/object.h"
-#include "host/filer/dxf_group.h"
+#include "host/dxf/dxf_group.h"
 #include "host/filer/memory_dwg_filer.h"
 
 // The class record a file gave for a class this process cannot use: kept so that the object is

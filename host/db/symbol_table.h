@@ -40,6 +40,12 @@ public:
     Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbSymbolTableRecord* record);
     // Record ids in the order they were added, erased ones included (host use).
     const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
+    // Host use, reading a file: a record dropped again leaves the list.
+    void cadhostForgetRecord(AcDbObjectId id)
+    {
+        std::erase(m_records, id);
+        m_indexStale = true;
+    }
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

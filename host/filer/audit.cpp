@@ -1,6 +1,7 @@
 #include "host/filer/audit.h"
 
 #include <map>
+#include <set>
 #include <unordered_set>
 
 #include "host/db/block_table.h"
@@ -10,7 +11,9 @@
 #include "host/db/stub.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_text.h"
+#include "host/dxf/dxf_types.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/rx/rx_class.h"
@@ -45,10 +48,63 @@ std::string describe(const AcDbObject* o)
     return "handle " + hex(o->getDbHandle().value()) + " (" + cadhostToUtf8(o->isA()->name()) + ")";
 }
 
+// Handles inside groups the host keeps as a file gave them (proxies of DXF groups, the kept
+// groups of table parts, dictionaries, block ends and header variables) must name objects too.
+void auditKeptGroups(AcDbDatabase* db, AuditReport& report, std::set<std::pair<uint64_t, uint64_t>>& reported)
+{
+    const KeptDxf& kept = db->cadhostKeptDxf();
+    std::unordered_set<uint64_t> blockEnds;
+    for (const auto* ends : {&kept.blockBegin, &kept.blockEnd})
+        for (const auto& [block, groups] : *ends)
+            for (const DxfGroup& g : groups)
+                if (uint64_t h = 0; g.code == 5 && dxf::parseHandle(g.value, h))
+                    blockEnds.insert(h);
+    auto exists = [&](uint64_t h) {
+        AcDbObjectId id;
+        if (db->getAcDbObjectId(id, false, AcDbHandle(h)) == Acad::eOk && id.stub()->object && !id.stub()->erased)
+            return true;
+        return blockEnds.count(h) != 0;
+    };
+    auto check = [&](const DxfGroupList& groups, uint64_t owner, const std::string& who) {
+        for (const DxfGroup& g : groups) {
+            uint64_t h = 0;
+            if (!dxf::isReferenceCode(g.code) || !dxf::parseHandle(g.value, h) || h == 0 || exists(h) ||
+                !reported.emplace(owner, h).second)
+                continue;
+            ++report.dangling;
+            report.findings.push_back({AuditFinding::Kind::kDangling, owner,
+                                       who + ": group " + std::to_string(g.code) + " points to handle " + hex(h) +
+                                           ", which is in no object"});
+        }
+    };
+    for (const KeptDxf::Variable& v : kept.header)
+        check(v.groups, 0, "header variable " + v.name);
+    db->forEachStub([&](const AcDbStub& s) {
+        if (!s.object || s.erased)
+            return;
+        const AcDbProxyData* proxy = cadhostProxyDataOf(s.object);
+        if (proxy && proxy->format == AcDbProxyData::Format::kDxf)
+            check(proxy->groups, s.handle.value(),
+                  "handle " + hex(s.handle.value()) + " (" + cadhostToUtf8(proxy->classRecord.dxfName) + ")");
+        // Handles in extended data, which the object holds as texts.
+        DxfGroupList xdataHandles;
+        for (const resbuf* rb = s.object->xDataChain(); rb; rb = rb->rbnext)
+            if (rb->restype == 1005 && rb->resval.rstring)
+                xdataHandles.push_back(DxfGroup{1005, cadhostToUtf8(rb->resval.rstring)});
+        check(xdataHandles, s.handle.value(), describe(s.object));
+        if (const DxfGroupList* groups = kept.groupsOf(s.handle.value()))
+            check(*groups, s.handle.value(), describe(s.object));
+        for (const auto* ends : {&kept.blockBegin, &kept.blockEnd})
+            if (auto it = ends->find(s.handle.value()); it != ends->end())
+                check(it->second, s.handle.value(), describe(s.object) + (ends == &kept.blockBegin ? " BLOCK" : " ENDBLK"));
+    });
+}
+
 void auditDatabase(AcDbDatabase* db, AuditReport& report)
 {
     report.loaded = true;
     std::unordered_set<const AcDbStub*> reported;
+    std::set<std::pair<uint64_t, uint64_t>> pairs;  // (object, handle it points to) reported
     std::map<std::string, size_t> proxyClasses;
     db->forEachStub([&](const AcDbStub& s) {
         AcDbObject* o = s.object;
@@ -72,6 +128,8 @@ void auditDatabase(AcDbDatabase* db, AuditReport& report)
         for (const AcDbObjectId& id : collector.ids) {
             if (id.isNull() || id.isValid())
                 continue;
+            if (!pairs.emplace(s.handle.value(), id.handle().value()).second)
+                continue;
             ++report.dangling;
             reported.insert(id.stub());
             report.findings.push_back({AuditFinding::Kind::kDangling, s.handle.value(),
@@ -87,6 +145,7 @@ void auditDatabase(AcDbDatabase* db, AuditReport& report)
         report.findings.push_back({AuditFinding::Kind::kDangling, 0,
                                    "handle " + hex(s.handle.value()) + " is referred to but is in no object"});
     });
+    auditKeptGroups(db, report, pairs);
     ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
     if (space)
         for (const AcDbObjectId& id : space->entityIds())

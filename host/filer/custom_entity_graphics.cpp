@@ -4,7 +4,7 @@
 #include "host/db/host_services.h"
 #include "host/db/proxy_entity.h"
 #include "host/db/proxy_object.h"
-#include "host/filer/dxf_standard_types.h"
+#include "host/dxf/dxf_standard_types.h"
 #include "host/gi/proxy_graphics_writer.h"
 #include "host/rx/rx_class.h"
 

@@ -342,6 +342,15 @@ Acad::ErrorStatus writeDrawing(AcDbDatabase* db, std::vector<uint8_t>& out, cons
         putCrc(out, from);
     }
 
+    // What the drawing kept from a DXF document.
+    {
+        std::vector<uint8_t> kept = db->cadhostKeptDxf().fileBytes();
+        size_t from = out.size();
+        put<uint32_t>(out, static_cast<uint32_t>(kept.size()));
+        out.insert(out.end(), kept.begin(), kept.end());
+        putCrc(out, from);
+    }
+
     // One record per object.
     RecordWriter records(db, out);
     const size_t recordsFrom = out.size();
@@ -427,6 +436,10 @@ public:
         if (m_db->modelSpaceId().isNull() || m_db->layerZero().isNull()) {
             m_problem = m_db->modelSpaceId().isNull() ? "the drawing has no *Model_Space block"
                                                       : "the drawing has no layer \"0\"";
+            return fail(status, error);
+        }
+        if (m_layout.keptSize && !m_db->cadhostKeptDxf().setFileBytes(m_layout.kept, m_layout.keptSize)) {
+            m_problem = "kept DXF data: they do not decode: they are damaged";
             return fail(status, error);
         }
         const cadb::HeaderVariables& h = m_layout.header;

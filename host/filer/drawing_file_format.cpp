@@ -125,7 +125,7 @@ struct Scanner {
             return Acad::eBadFileHeader;
         }
         pos += 4;
-        if (!scanClasses(pos))
+        if (!scanClasses(pos) || (layout.formatVersion >= 2 && !scanKept(pos)))
             return Acad::eCorruptRecord;
         scanRecords(pos);
         return status();
@@ -167,6 +167,24 @@ struct Scanner {
             return report(0, 0, pos, "class table: CRC-32 mismatch (stored " + hex32(stored) + ", computed " +
                                          hex32(computed) + "): the class table is damaged", true);
         pos += 4;
+        return true;
+    }
+
+    bool scanKept(size_t& pos)
+    {
+        if (size - pos < 8)
+            return report(0, 0, pos, "kept DXF data: the file ends inside them: they are truncated", true);
+        uint32_t length = load<uint32_t>(data + pos);
+        if (length > size - pos - 8)
+            return report(0, 0, pos, "kept DXF data: the file ends inside them: they are truncated", true);
+        uint32_t stored = load<uint32_t>(data + pos + 4 + length);
+        uint32_t computed = crcOf(data + pos, 4 + length);
+        if (checkCrc && stored != computed)
+            return report(0, 0, pos, "kept DXF data: CRC-32 mismatch (stored " + hex32(stored) + ", computed " +
+                                         hex32(computed) + "): they are damaged", true);
+        layout.kept = data + pos + 4;
+        layout.keptSize = length;
+        pos += 8 + length;
         return true;
     }
 

@@ -11,7 +11,8 @@
 namespace cadb {
 
 inline constexpr uint8_t kMagic[8] = {'C', 'A', 'D', 'B', '\r', '\n', 0x1A, '\n'};
-inline constexpr uint32_t kFormatVersion = 1;
+// 2: the kept DXF data follow the class table.
+inline constexpr uint32_t kFormatVersion = 2;
 inline constexpr uint8_t kRecordTag = 'R';
 inline constexpr uint8_t kEndTag = 'E';
 // Record flags.
@@ -57,6 +58,9 @@ struct Layout {
     uint32_t formatVersion = 0;
     HeaderVariables header;
     std::vector<AcDbProxyClassRecord> classes;
+    // What the drawing kept from a DXF document (KeptDxf::fileBytes); none before version 2.
+    const uint8_t* kept = nullptr;
+    uint32_t keptSize = 0;
     std::vector<RecordView> records;
 };
 

@@ -4,7 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/proxy_entity.h"
 #include "host/db/stub.h"
-#include "host/filer/dxf_input_filer.h"
+#include "host/dxf/dxf_input_filer.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/rx/rx_class.h"
 #include "host/ut/resbuf.h"

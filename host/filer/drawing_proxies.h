@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/db/proxy_object.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_text.h"
 
 class AcDbDatabase;
 class AcRxClass;

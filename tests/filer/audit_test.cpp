@@ -3,7 +3,7 @@
 #include "host/filer/audit.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 
 namespace {
 class AuditTest : public FilerTest {};

@@ -12,6 +12,7 @@
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
 #include "host/filer/safe_file.h"
+#include "host/ut/crc32.h"
 #include "host/ut/strings.h"
 
 namespace {
@@ -351,4 +352,27 @@ TEST_F(DrawingFileTest, ADamagedRecordThatStillPassesItsCrcIsRefusedOrKept)
             }
         }
     }
+}
+
+// Files of format version 1, written before drawings kept what a DXF document held, still open.
+TEST_F(DrawingFileTest, AVersionOneFileStillOpens)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::Layout layout;
+    cadb::Damage damage;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk) << damage.text();
+    ASSERT_EQ(layout.formatVersion, 2u);
+    // Version 1: no kept block after the class table, the header's CRC made anew.
+    size_t kept = static_cast<size_t>(layout.kept - bytes.data()) - 4;
+    bytes.erase(bytes.begin() + static_cast<long>(kept), bytes.begin() + static_cast<long>(kept + 8 + layout.keptSize));
+    uint32_t one = 1;
+    std::memcpy(bytes.data() + 8, &one, 4);
+    uint32_t crc = cadhostCrc32(bytes.data(), 84);
+    std::memcpy(bytes.data() + 84, &crc, 4);
+    std::string error;
+    auto old = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "v1.cadb", nullptr, &error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(compareDrawings(db.get(), old.get()), "");
 }

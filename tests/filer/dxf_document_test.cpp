@@ -10,8 +10,8 @@
 #include "host/db/proxy_entity.h"
 #include "host/db/stub.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/ut/strings.h"
 
 #include <dl_creationadapter.h>

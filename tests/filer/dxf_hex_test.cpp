@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/filer/dxf_hex.h"
-#include "host/filer/dxf_input_filer.h"
+#include "host/dxf/dxf_hex.h"
+#include "host/dxf/dxf_input_filer.h"
 
 namespace {
 std::string plainHex(const std::vector<uint8_t>& bytes)

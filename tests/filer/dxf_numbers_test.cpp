@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "host/filer/dxf_numbers.h"
+#include "host/dxf/dxf_numbers.h"
 
 namespace {
 

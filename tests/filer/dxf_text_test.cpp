@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/filer/dxf_input_filer.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_input_filer.h"
+#include "host/dxf/dxf_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "filer_fixture.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 
 // With CADHOST_WRITE_FUZZ_SEEDS=DIR the sample drawing is written as fuzzing seeds: DIR/cadb/
 // (a first byte 1, "check CRCs", then the file) and DIR/dxf/.

@@ -8,7 +8,7 @@
 #include "host/db/block_table.h"
 #include "host/db/open_object.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/filer/safe_file.h"
 
 namespace {

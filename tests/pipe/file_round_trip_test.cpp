@@ -4,8 +4,8 @@
 
 #include "host/db/dictionary.h"
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "pipe_fixture.h"
 #include "recording_dxf_filer.h"

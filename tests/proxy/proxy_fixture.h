@@ -7,7 +7,7 @@
 
 #include "host/db/layer_table.h"
 #include "host/db/symbol_table.h"
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/gi/recorder.h"
 #include "host/gi/regen.h"
 #include "host/ut/command_line.h"

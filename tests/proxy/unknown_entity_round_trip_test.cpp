@@ -2,7 +2,7 @@
 // written back byte for byte; a proxy opened from a drawing file hands its stored graphics on to
 // DXF where ezdxf finds them.
 #include "host/filer/drawing_file.h"
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
 #include "host/filer/safe_file.h"
 #include "proxy_fixture.h"
 

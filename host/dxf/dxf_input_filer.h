@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/filer/dxf_filer.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_text.h"
 
 // Reads the groups of one object's data (without its type, handle, owner and extended data)
 // back through the AcDbDxfFiler interface. Texts and binary data handed out belong to the filer

@@ -1,4 +1,4 @@
-#include "host/filer/dxf_standard_types.h"
+#include "host/dxf/dxf_standard_types.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "host/filer/dxf_writer.h"
+#include "host/dxf/dxf_writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +20,10 @@
 #include "host/db/symbol_table.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/custom_entity_graphics.h"
-#include "host/filer/dxf_output_filer.h"
-#include "host/filer/dxf_standard_types.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_output_filer.h"
+#include "host/dxf/dxf_standard_types.h"
+#include "host/dxf/dxf_text.h"
+#include "host/dxf/dxf_types.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"
@@ -51,7 +52,9 @@ enum class Form : uint8_t {
 // The dictionaries of the root that readers expect, with the standard objects some hold.
 struct StandardDictionary {
     const wchar_t* name;
-    bool alwaysMade;  // made by the document even when the drawing has its own
+    // Readers need it: made whenever the drawing lacks it. The others are made only for a
+    // drawing that kept nothing from a DXF document (whose own set is kept as it was).
+    bool required;
     const char* contentType;
     size_t contentCount;
     const wchar_t* contents[3];
@@ -111,7 +114,7 @@ class DocumentWriter {
 public:
     // With flush, the text goes out in pieces between objects and out keeps the last piece.
     DocumentWriter(AcDbDatabase* db, std::string& out, const TakePiece* flush = nullptr)
-        : m_db(db), m_out(out), m_filer(db, out), m_flush(flush)
+        : m_db(db), m_out(out), m_filer(db, out), m_scratch(db, m_scratchText), m_flush(flush)
     {
     }
 
@@ -178,6 +181,14 @@ private:
             return false;
         }
 
+        m_kept = &m_db->cadhostKeptDxf();
+        for (const KeptDxf::Table& t : m_kept->tables) {
+            if (const dxf::TableFacts* facts = dxf::tableFacts(t.name); facts && facts->modelled)
+                continue;
+            m_keptTables.emplace(t.name, &t);
+            m_keptTableParts.insert(t.head);
+            m_keptTableParts.insert(t.records.begin(), t.records.end());
+        }
         const AcRxClass* entityClass = AcDbEntity::desc();
         const AcRxClass* tableClass = AcDbSymbolTable::desc();
         const AcRxClass* recordClass = AcDbSymbolTableRecord::desc();
@@ -203,11 +214,15 @@ private:
                 isTablePart = o->isKindOf(tableClass) || o->isKindOf(recordClass);
             }
             if (isEntity) {
-                if (blockStubs.count(o->ownerId().stub()))
+                AcDbStub* owner = o->ownerId().stub();
+                if (blockStubs.count(owner))
                     ++inBlocks;
+                else if (owner && owner->object && !owner->erased && owner->object->isKindOf(entityClass))
+                    m_subEntities[owner].push_back(o);  // a vertex, attribute or end of sequence
                 else
                     m_strayEntities.push_back(o);
-            } else if (!isTablePart && o != m_named) {
+            } else if (!isTablePart && o != m_named &&
+                       (m_keptTableParts.empty() || !m_keptTableParts.count(s.handle.value()))) {
                 m_plainObjects.push_back(o);
             }
         });
@@ -331,28 +346,43 @@ private:
     {
         uint64_t next = m_db->handseed().value();
         auto take = [&next]() { return next++; };
-        m_vportTable = take();
-        m_vportActive = take();
-        m_viewTable = take();
-        m_ucsTable = take();
-        m_appidTable = take();
-        m_appAcad = take();
+        // Tables the drawing kept from a DXF document go out as they came.
+        if (!m_keptTables.count("VPORT")) {
+            m_vportTable = take();
+            m_vportActive = take();
+        }
+        if (!m_keptTables.count("VIEW"))
+            m_viewTable = take();
+        if (!m_keptTables.count("UCS"))
+            m_ucsTable = take();
+        if (auto it = m_keptTables.find("APPID"); it != m_keptTables.end()) {
+            // Applications of extended data that the kept table lacks join it.
+            std::unordered_set<std::wstring> known;
+            for (uint64_t h : it->second->records)
+                known.insert(cadhostSymbolKey(recordNameOf(h).c_str()));
+            std::erase_if(m_apps, [&known](const std::wstring& app) { return known.count(cadhostSymbolKey(app.c_str())) != 0; });
+        } else {
+            m_appidTable = take();
+            m_appAcad = take();
+        }
         for (size_t i = 0; i < m_apps.size(); ++i)
             m_appHandles.push_back(take());
-        m_dimstyleTable = take();
-        m_dimstyleStandard = take();
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
-            m_blockBegin.push_back(take());
-            m_blockEnd.push_back(take());
+        if (!m_keptTables.count("DIMSTYLE")) {
+            m_dimstyleTable = take();
+            m_dimstyleStandard = take();
+        }
+        for (AcDbBlockTableRecord* block : m_blocks) {
+            uint64_t h = block->getDbHandle().value();
+            m_blockBegin.push_back(keptHandle(m_kept->blockBegin, h, take));
+            m_blockEnd.push_back(keptHandle(m_kept->blockEnd, h, take));
         }
         // The dictionaries readers expect in the root: the drawing's own where it has one,
         // else an empty or standard one made here.
         for (const StandardDictionary& d : kStandardDictionaries) {
             bool own = false;
-            if (!d.alwaysMade)
-                for (const auto& [name, id] : m_named->entries())
-                    own = own || (liveObject(id) && cadhostSymbolKey(name.c_str()) == cadhostSymbolKey(d.name));
-            uint64_t h = own ? 0 : take();
+            for (const auto& [name, id] : m_named->entries())
+                own = own || (liveObject(id) && cadhostSymbolKey(name.c_str()) == cadhostSymbolKey(d.name));
+            uint64_t h = own || (!d.required && !m_kept->empty()) ? 0 : take();
             m_standardHandles.push_back(h);
             std::vector<uint64_t> contents;
             if (h)
@@ -364,13 +394,41 @@ private:
         for (const AcDbObjectId& id : m_layerTable->recordIds())
             if (auto* layer = live<AcDbLayerTableRecord>(id))
                 m_hasDefpoints = m_hasDefpoints || cadhostSymbolKey(layer->name()) == L"DEFPOINTS";
-        m_defpoints = m_hasDefpoints ? 0 : take();
+        m_defpoints = m_hasDefpoints || !m_kept->empty() ? 0 : take();
         m_layoutDictionary = m_standardHandles[kLayoutIndex];
         m_plotStyleDictionary = m_standardHandles[kPlotStyleIndex];
-        m_modelLayout = m_standardContents[kLayoutIndex][0];
-        m_paperLayout = m_standardContents[kLayoutIndex][1];
-        m_plotStyleNormal = m_standardContents[kPlotStyleIndex][0];
+        if (m_layoutDictionary) {
+            m_modelLayout = m_standardContents[kLayoutIndex][0];
+            m_paperLayout = m_standardContents[kLayoutIndex][1];
+        }
+        if (m_plotStyleDictionary)
+            m_plotStyleNormal = m_standardContents[kPlotStyleIndex][0];
         m_handseed = next;
+    }
+
+    // The handle a kept BLOCK or ENDBLK had, or a new one.
+    template <class Take>
+    static uint64_t keptHandle(const std::unordered_map<uint64_t, DxfGroupList>& kept, uint64_t block, Take take)
+    {
+        uint64_t h = 0;
+        if (auto it = kept.find(block); it != kept.end())
+            for (const DxfGroup& g : it->second)
+                if (g.code == 5 && dxf::parseHandle(g.value, h) && h)
+                    return h;
+        return take();
+    }
+
+    // Group 2 of a kept table record.
+    std::wstring recordNameOf(uint64_t handle)
+    {
+        AcDbObjectId id;
+        if (m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk)
+            return {};
+        if (const AcDbProxyData* proxy = liveObject(id) ? cadhostProxyDataOf(liveObject(id)) : nullptr)
+            for (const DxfGroup& g : proxy->groups)
+                if (g.code == 2)
+                    return cadhostFromUtf8(g.value);
+        return {};
     }
 
     // ----- Sections.
@@ -384,34 +442,65 @@ private:
 
     void headerVariable(const char* name) { m_filer.writeRaw(9, name); }
 
+    // The header variables the host writes itself, in the order of a document that kept none.
+    // Kept variables go out in their order with the host's values for these; $INSUNITS the
+    // host only fills in where the drawing kept none.
+    static constexpr const char* kHostVariables[] = {"$ACADVER", "$ACADMAINTVER", "$DWGCODEPAGE", "$HANDSEED",
+                                                     "$INSUNITS", "$USERR1", "$USERR2", "$LUNITS", "$LUPREC"};
+    static constexpr size_t kInsUnits = 4;
+
+    void writeHostVariable(size_t index)
+    {
+        headerVariable(kHostVariables[index]);
+        switch (index) {
+        case 0: m_filer.writeRaw(1, "AC1032"); break;
+        case 1: m_filer.writeInt(90, 4); break;
+        case 2: m_filer.writeRaw(3, "ANSI_1252"); break;
+        case 3: m_filer.writeHandle(5, m_handseed); break;
+        // Engineering and architectural units are feet and inches: the drawing unit is the inch.
+        case 4: m_filer.writeInt(70, m_db->lunits() == 3 || m_db->lunits() == 4 ? 1 : 0); break;
+        case 5: m_filer.writeDouble(40, m_db->userr1()); break;
+        case 6: m_filer.writeDouble(40, m_db->userr2()); break;
+        case 7: m_filer.writeInt(70, m_db->lunits()); break;
+        default: m_filer.writeInt(70, m_db->luprec()); break;
+        }
+    }
+
     void writeHeader()
     {
         beginSection("HEADER");
-        headerVariable("$ACADVER");
-        m_filer.writeRaw(1, "AC1032");
-        headerVariable("$ACADMAINTVER");
-        m_filer.writeInt(90, 4);
-        headerVariable("$DWGCODEPAGE");
-        m_filer.writeRaw(3, "ANSI_1252");
-        headerVariable("$HANDSEED");
-        m_filer.writeHandle(5, m_handseed);
-        headerVariable("$INSUNITS");
-        // Engineering and architectural units are feet and inches: the drawing unit is the inch.
-        m_filer.writeInt(70, m_db->lunits() == 3 || m_db->lunits() == 4 ? 1 : 0);
-        headerVariable("$USERR1");
-        m_filer.writeDouble(40, m_db->userr1());
-        headerVariable("$USERR2");
-        m_filer.writeDouble(40, m_db->userr2());
-        headerVariable("$LUNITS");
-        m_filer.writeInt(70, m_db->lunits());
-        headerVariable("$LUPREC");
-        m_filer.writeInt(70, m_db->luprec());
+        bool written[std::size(kHostVariables)] = {};
+        for (const KeptDxf::Variable& v : m_kept->header) {
+            size_t index = std::size(kHostVariables);
+            for (size_t i = 0; i < std::size(kHostVariables); ++i)
+                if (v.name == kHostVariables[i])
+                    index = i;
+            if (index < std::size(kHostVariables) && written[index])
+                continue;
+            if (index < std::size(kHostVariables) && index != kInsUnits) {
+                writeHostVariable(index);
+                written[index] = true;
+                continue;
+            }
+            if (index == kInsUnits)
+                written[index] = true;
+            m_filer.writeRaw(9, v.name);
+            for (const DxfGroup& g : v.groups)
+                m_filer.writeRaw(g.code, g.value);
+            if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
+                m_problem = "header variable " + v.name.substr(0, 80) + ": " + m_filer.error();
+        }
+        for (size_t i = 0; i < std::size(kHostVariables); ++i)
+            if (!written[i])
+                writeHostVariable(i);
         endSection();
     }
 
     void writeClass(const std::string& dxfName, const std::string& className, const std::string& app, int flags,
                     uint32_t count, bool wasProxy, bool isEntity)
     {
+        if (m_classIndex.count(cadhostFromUtf8(className)))
+            return;  // a class the drawing's own objects already named
         m_filer.writeRaw(0, "CLASS");
         m_filer.writeRaw(1, dxfName);
         m_filer.writeRaw(2, className);
@@ -448,26 +537,65 @@ private:
         endSection();
     }
 
-    void beginTable(const char* name, uint64_t handle, size_t count, bool dimstyle = false)
+    // An object's groups after its type: as write makes them, or, where the drawing kept the
+    // groups a file gave it, those with the host's values laid over them (dxf::mergeKept).
+    template <class Write>
+    void writeMerged(std::string_view type, const DxfGroupList* kept, Write write)
     {
-        m_filer.writeRaw(0, "TABLE");
-        m_filer.writeRaw(2, name);
-        m_filer.writeHandle(5, handle);
-        m_filer.writeHandle(330, 0);
-        m_filer.writeRaw(100, "AcDbSymbolTable");
-        m_filer.writeInt(70, static_cast<int64_t>(count));
-        if (dimstyle)
-            m_filer.writeRaw(100, "AcDbDimStyleTable");
+        m_filer.writeRaw(0, type);
+        if (!kept) {
+            write(m_filer);
+            return;
+        }
+        m_scratchText.clear();
+        write(m_scratch);
+        if (m_scratch.filerStatus() != Acad::eOk && m_problem.empty())
+            m_problem = m_scratch.error();
+        dxf::Tokenizer tokens(m_scratchText.data(), m_scratchText.size());
+        std::vector<dxf::Group> native;
+        for (dxf::Group g; tokens.next(g);)
+            native.push_back(g);
+        for (const dxf::OutGroup& g : dxf::mergeKept(native, *kept, dxf::typeFacts(type))) {
+            if (g.isMerged)
+                m_filer.writeInt(g.code, g.merged);
+            else
+                m_filer.writeRaw(g.code, g.value);
+        }
     }
+
+    const DxfGroupList* keptGroupsOf(const AcDbObject* o) const
+    {
+        return m_kept->groups.empty() ? nullptr : m_kept->groupsOf(o->getDbHandle().value());
+    }
+
+    void writeTableHead(std::string_view name, uint64_t handle, size_t count, const DxfGroupList* kept)
+    {
+        writeMerged("TABLE", kept, [&](DxfOutputFiler& f) {
+            f.writeRaw(2, name);
+            f.writeHandle(5, handle);
+            f.writeHandle(330, 0);
+            f.writeRaw(100, "AcDbSymbolTable");
+            f.writeInt(70, static_cast<int64_t>(count));
+            if (name == "DIMSTYLE")
+                f.writeRaw(100, "AcDbDimStyleTable");
+        });
+        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
+            m_problem = "table " + std::string(name) + " (" + dxf::handleText(handle) + "): " + m_filer.error();
+    }
+    void beginTable(const char* name, uint64_t handle, size_t count) { writeTableHead(name, handle, count, nullptr); }
     void endTable() { m_filer.writeRaw(0, "ENDTAB"); }
 
     void beginRecord(const char* type, uint64_t handle, uint64_t table, const char* subclass, int handleCode = 5)
     {
         m_filer.writeRaw(0, type);
-        m_filer.writeHandle(handleCode, handle);
-        m_filer.writeHandle(330, table);
-        m_filer.writeRaw(100, "AcDbSymbolTableRecord");
-        m_filer.writeRaw(100, subclass);
+        recordHead(m_filer, handle, table, subclass, handleCode);
+    }
+    static void recordHead(DxfOutputFiler& f, uint64_t handle, uint64_t table, const char* subclass, int handleCode = 5)
+    {
+        f.writeHandle(handleCode, handle);
+        f.writeHandle(330, table);
+        f.writeRaw(100, "AcDbSymbolTableRecord");
+        f.writeRaw(100, subclass);
     }
 
     template <class Record>
@@ -494,56 +622,165 @@ private:
 
     void noteFailure(const AcDbObject* o)
     {
-        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk)
-            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(o->isA()->name()) +
-                        "): " + m_filer.error();
+        if (m_problem.empty() && m_filer.filerStatus() != Acad::eOk) {
+            // An object kept as a file gave it is named by its type there.
+            const AcDbProxyData* proxy = cadhostProxyDataOf(o);
+            std::wstring name = proxy && proxy->format == AcDbProxyData::Format::kDxf ? proxy->classRecord.dxfName
+                                                                                     : std::wstring(o->isA()->name());
+            m_problem = "object " + dxf::handleText(o->getDbHandle().value()) + " (" + utf8(name) + "): " + m_filer.error();
+        }
     }
 
     void writeTables()
     {
         beginSection("TABLES");
+        // In the order the drawing kept, then those it lacks in the usual order.
+        std::vector<std::string_view> order;
+        for (const KeptDxf::Table& t : m_kept->tables)
+            if (std::find(order.begin(), order.end(), t.name) == order.end())
+                order.push_back(t.name);
+        for (const dxf::TableFacts& t : dxf::documentTables())
+            if (std::find(order.begin(), order.end(), t.name) == order.end())
+                order.push_back(t.name);
+        for (std::string_view name : order)
+            writeTable(name);
+        endSection();
+    }
 
+    void writeTable(std::string_view name)
+    {
+        if (name == "LTYPE")
+            writeLinetypes();
+        else if (name == "LAYER")
+            writeLayers();
+        else if (name == "STYLE")
+            writeStyles();
+        else if (name == "BLOCK_RECORD")
+            writeBlockRecords();
+        else if (auto it = m_keptTables.find(name); it != m_keptTables.end())
+            writeKeptTable(*it->second);
+        else if (name == "VPORT")
+            writeMadeViewports();
+        else if (name == "VIEW" || name == "UCS")
+            writeTableHead(name, name == "VIEW" ? m_viewTable : m_ucsTable, 0, nullptr), endTable();
+        else if (name == "APPID")
+            writeMadeApplications();
+        else if (name == "DIMSTYLE")
+            writeMadeDimensionStyles();
+    }
+
+    // A table the host does not model, as the drawing kept it; applications of extended data
+    // that a kept APPID table lacks join it.
+    void writeKeptTable(const KeptDxf::Table& table)
+    {
+        AcDbObject* head = liveHandle(table.head);
+        std::vector<AcDbObject*> records;
+        for (uint64_t h : table.records)
+            if (AcDbObject* r = liveHandle(h))
+                records.push_back(r);
+        const bool apps = table.name == "APPID";
+        const AcDbProxyData* proxy = head ? cadhostProxyDataOf(head) : nullptr;
+        writeTableHead(table.name, table.head, records.size() + (apps ? m_apps.size() : 0), proxy ? &proxy->groups : nullptr);
+        for (AcDbObject* r : records)
+            writeObject(r);
+        if (apps)
+            writeApplications(table.head);
+        endTable();
+    }
+
+    AcDbObject* liveHandle(uint64_t handle)
+    {
+        AcDbObjectId id;
+        return handle && m_db->getAcDbObjectId(id, false, AcDbHandle(handle)) == Acad::eOk ? liveObject(id) : nullptr;
+    }
+
+    void writeMadeViewports()
+    {
         beginTable("VPORT", m_vportTable, 1);
         writeActiveViewport();
         endTable();
+    }
 
+    void writeApplications(uint64_t table)
+    {
+        for (size_t i = 0; i < m_apps.size(); ++i) {
+            if (cadhostSymbolKey(m_apps[i].c_str()) == L"ACAD")
+                continue;  // the table's first record
+            beginRecord("APPID", m_appHandles[i], table, "AcDbRegAppTableRecord");
+            m_filer.writeString(2, m_apps[i].c_str());
+            m_filer.writeInt(70, 0);
+        }
+    }
+
+    void writeMadeApplications()
+    {
+        beginTable("APPID", m_appidTable, 1 + m_apps.size());
+        beginRecord("APPID", m_appAcad, m_appidTable, "AcDbRegAppTableRecord");
+        m_filer.writeRaw(2, "ACAD");
+        m_filer.writeInt(70, 0);
+        writeApplications(m_appidTable);
+        endTable();
+    }
+
+    void writeMadeDimensionStyles()
+    {
+        beginTable("DIMSTYLE", m_dimstyleTable, 1);
+        beginRecord("DIMSTYLE", m_dimstyleStandard, m_dimstyleTable, "AcDbDimStyleTableRecord", 105);
+        m_filer.writeRaw(2, "Standard");
+        m_filer.writeInt(70, 0);
+        if (!m_db->textstyle().isNull())
+            m_filer.writeHandle(340, m_db->textstyle().handle().value());
+        endTable();
+    }
+
+    void writeLinetypes()
+    {
         auto linetypes = recordsOf<AcDbLinetypeTableRecord>(m_linetypeTable);
-        beginTable("LTYPE", m_linetypeTable->getDbHandle().value(), linetypes.size());
+        writeTableHead("LTYPE", m_linetypeTable->getDbHandle().value(), linetypes.size(), keptGroupsOf(m_linetypeTable));
         for (AcDbLinetypeTableRecord* lt : linetypes) {
             ReadAccess access(lt);
-            beginRecord("LTYPE", lt->getDbHandle().value(), lt->ownerId().handle().value(), "AcDbLinetypeTableRecord");
-            m_filer.writeString(2, lt->name());
-            m_filer.writeInt(70, 0);
-            m_filer.writeString(3, lt->comments());
-            m_filer.writeInt(72, 65);
-            m_filer.writeInt(73, lt->numDashes());
-            m_filer.writeDouble(40, lt->patternLength());
-            for (int i = 0; i < lt->numDashes(); ++i) {
-                m_filer.writeDouble(49, lt->dashLengthAt(i));
-                m_filer.writeInt(74, 0);
-            }
+            writeMerged("LTYPE", keptGroupsOf(lt), [&](DxfOutputFiler& f) {
+                recordHead(f, lt->getDbHandle().value(), lt->ownerId().handle().value(), "AcDbLinetypeTableRecord");
+                f.writeString(2, lt->name());
+                f.writeInt(70, 0);
+                f.writeString(3, lt->comments());
+                f.writeInt(72, 65);
+                f.writeInt(73, lt->numDashes());
+                f.writeDouble(40, lt->patternLength());
+                for (int i = 0; i < lt->numDashes(); ++i) {
+                    f.writeDouble(49, lt->dashLengthAt(i));
+                    f.writeInt(74, 0);
+                }
+            });
             writeXData(lt);
             noteFailure(lt);
         }
         endTable();
+    }
 
+    void writeLayers()
+    {
         auto layers = recordsOf<AcDbLayerTableRecord>(m_layerTable);
-        beginTable("LAYER", m_layerTable->getDbHandle().value(), layers.size() + (m_defpoints ? 1 : 0));
+        writeTableHead("LAYER", m_layerTable->getDbHandle().value(), layers.size() + (m_defpoints ? 1 : 0),
+                       keptGroupsOf(m_layerTable));
         for (AcDbLayerTableRecord* layer : layers) {
             ReadAccess access(layer);
-            beginRecord("LAYER", layer->getDbHandle().value(), layer->ownerId().handle().value(), "AcDbLayerTableRecord");
-            m_filer.writeString(2, layer->name());
-            m_filer.writeInt(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
-            int color = layer->color().colorIndex();
-            if (color < 1 || color > 255)
-                color = 7;  // a layer's colour is a palette colour
-            m_filer.writeInt(62, layer->isOff() ? -color : color);
-            std::wstring linetype = recordName(layer->linetypeObjectId());
-            m_filer.writeString(6, linetype.empty() ? L"Continuous" : linetype.c_str());
-            if (!layer->isPlottable())
-                m_filer.writeInt(290, 0);
-            m_filer.writeInt(370, -3);
-            m_filer.writeHandle(390, m_plotStyleNormal);
+            writeMerged("LAYER", keptGroupsOf(layer), [&](DxfOutputFiler& f) {
+                recordHead(f, layer->getDbHandle().value(), layer->ownerId().handle().value(), "AcDbLayerTableRecord");
+                f.writeString(2, layer->name());
+                f.writeInt(70, (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0));
+                int color = layer->color().colorIndex();
+                if (color < 1 || color > 255)
+                    color = 7;  // a layer's colour is a palette colour
+                f.writeInt(62, layer->isOff() ? -color : color);
+                std::wstring linetype = recordName(layer->linetypeObjectId());
+                f.writeString(6, linetype.empty() ? L"Continuous" : linetype.c_str());
+                if (!layer->isPlottable())
+                    f.writeInt(290, 0);
+                f.writeInt(370, -3);
+                if (m_plotStyleNormal)
+                    f.writeHandle(390, m_plotStyleNormal);
+            });
             writeXData(layer);
             noteFailure(layer);
         }
@@ -556,79 +793,61 @@ private:
             m_filer.writeRaw(6, "Continuous");
             m_filer.writeInt(290, 0);
             m_filer.writeInt(370, -3);
-            m_filer.writeHandle(390, m_plotStyleNormal);
+            if (m_plotStyleNormal)
+                m_filer.writeHandle(390, m_plotStyleNormal);
         }
         endTable();
+    }
 
+    void writeStyles()
+    {
         auto styles = recordsOf<AcDbTextStyleTableRecord>(m_styleTable);
-        beginTable("STYLE", m_styleTable->getDbHandle().value(), styles.size());
+        writeTableHead("STYLE", m_styleTable->getDbHandle().value(), styles.size(), keptGroupsOf(m_styleTable));
         for (AcDbTextStyleTableRecord* style : styles) {
             ReadAccess access(style);
-            beginRecord("STYLE", style->getDbHandle().value(), style->ownerId().handle().value(),
-                        "AcDbTextStyleTableRecord");
-            m_filer.writeString(2, style->name());
-            m_filer.writeInt(70, style->isShapeFile() ? 1 : 0);
-            m_filer.writeDouble(40, style->textSize());
-            m_filer.writeDouble(41, style->xScale());
-            m_filer.writeDouble(50, style->obliquingAngle());
-            m_filer.writeInt(71, 0);
-            m_filer.writeDouble(42, style->textSize() > 0 ? style->textSize() : 2.5);
-            wchar_t* font = nullptr;
-            style->fileName(font);
-            m_filer.writeString(3, font);
-            acutDelBuffer(font);
-            style->bigFontFileName(font);
-            m_filer.writeString(4, font);
-            acutDelBuffer(font);
+            writeMerged("STYLE", keptGroupsOf(style), [&](DxfOutputFiler& f) {
+                recordHead(f, style->getDbHandle().value(), style->ownerId().handle().value(), "AcDbTextStyleTableRecord");
+                f.writeString(2, style->name());
+                f.writeInt(70, style->isShapeFile() ? 1 : 0);
+                f.writeDouble(40, style->textSize());
+                f.writeDouble(41, style->xScale());
+                f.writeDouble(50, style->obliquingAngle());
+                f.writeInt(71, 0);
+                f.writeDouble(42, style->textSize() > 0 ? style->textSize() : 2.5);
+                wchar_t* font = nullptr;
+                style->fileName(font);
+                f.writeString(3, font);
+                acutDelBuffer(font);
+                style->bigFontFileName(font);
+                f.writeString(4, font);
+                acutDelBuffer(font);
+            });
             writeXData(style);
             noteFailure(style);
         }
         endTable();
+    }
 
-        beginTable("VIEW", m_viewTable, 0);
-        endTable();
-        beginTable("UCS", m_ucsTable, 0);
-        endTable();
-
-        beginTable("APPID", m_appidTable, 1 + m_apps.size());
-        beginRecord("APPID", m_appAcad, m_appidTable, "AcDbRegAppTableRecord");
-        m_filer.writeRaw(2, "ACAD");
-        m_filer.writeInt(70, 0);
-        for (size_t i = 0; i < m_apps.size(); ++i) {
-            if (cadhostSymbolKey(m_apps[i].c_str()) == L"ACAD")
-                continue;
-            beginRecord("APPID", m_appHandles[i], m_appidTable, "AcDbRegAppTableRecord");
-            m_filer.writeString(2, m_apps[i].c_str());
-            m_filer.writeInt(70, 0);
-        }
-        endTable();
-
-        beginTable("DIMSTYLE", m_dimstyleTable, 1, true);
-        beginRecord("DIMSTYLE", m_dimstyleStandard, m_dimstyleTable, "AcDbDimStyleTableRecord", 105);
-        m_filer.writeRaw(2, "Standard");
-        m_filer.writeInt(70, 0);
-        if (!m_db->textstyle().isNull())
-            m_filer.writeHandle(340, m_db->textstyle().handle().value());
-        endTable();
-
-        beginTable("BLOCK_RECORD", m_blockTable->getDbHandle().value(), m_blocks.size());
+    void writeBlockRecords()
+    {
+        writeTableHead("BLOCK_RECORD", m_blockTable->getDbHandle().value(), m_blocks.size(), keptGroupsOf(m_blockTable));
         for (AcDbBlockTableRecord* block : m_blocks) {
             ReadAccess access(block);
-            beginRecord("BLOCK_RECORD", block->getDbHandle().value(), block->ownerId().handle().value(),
-                        "AcDbBlockTableRecord");
-            m_filer.writeString(2, block->name());
-            if (block == m_modelSpace)
-                m_filer.writeHandle(340, m_modelLayout);
-            else if (block == m_paperSpace)
-                m_filer.writeHandle(340, m_paperLayout);
-            m_filer.writeInt(70, 0);
-            m_filer.writeInt(280, 1);
-            m_filer.writeInt(281, 0);
+            writeMerged("BLOCK_RECORD", keptGroupsOf(block), [&](DxfOutputFiler& f) {
+                recordHead(f, block->getDbHandle().value(), block->ownerId().handle().value(), "AcDbBlockTableRecord");
+                f.writeString(2, block->name());
+                if (block == m_modelSpace && m_modelLayout)
+                    f.writeHandle(340, m_modelLayout);
+                else if (block == m_paperSpace && m_paperLayout)
+                    f.writeHandle(340, m_paperLayout);
+                f.writeInt(70, 0);
+                f.writeInt(280, 1);
+                f.writeInt(281, 0);
+            });
             writeXData(block);
             noteFailure(block);
         }
         endTable();
-        endSection();
     }
 
     void writeActiveViewport()
@@ -650,30 +869,38 @@ private:
             m_filer.writeRaw(code, value);
     }
 
+    static const DxfGroupList* keptOf(const std::unordered_map<uint64_t, DxfGroupList>& kept, const AcDbObject* block)
+    {
+        auto it = kept.empty() ? kept.end() : kept.find(block->getDbHandle().value());
+        return it == kept.end() ? nullptr : &it->second;
+    }
+
     void writeBlockBegin(AcDbBlockTableRecord* block, size_t index)
     {
         ReadAccess access(block);
-        m_filer.writeRaw(0, "BLOCK");
-        m_filer.writeHandle(5, m_blockBegin[index]);
-        m_filer.writeHandle(330, block->getDbHandle().value());
-        m_filer.writeRaw(100, "AcDbEntity");
-        m_filer.writeRaw(8, "0");
-        m_filer.writeRaw(100, "AcDbBlockBegin");
-        m_filer.writeString(2, block->name());
-        m_filer.writeInt(70, 0);
-        m_filer.writePoint3d(10, block->origin());
-        m_filer.writeString(3, block->name());
-        m_filer.writeRaw(1, "");
+        writeMerged("BLOCK", keptOf(m_kept->blockBegin, block), [&](DxfOutputFiler& f) {
+            f.writeHandle(5, m_blockBegin[index]);
+            f.writeHandle(330, block->getDbHandle().value());
+            f.writeRaw(100, "AcDbEntity");
+            f.writeRaw(8, "0");
+            f.writeRaw(100, "AcDbBlockBegin");
+            f.writeString(2, block->name());
+            f.writeInt(70, 0);
+            f.writePoint3d(10, block->origin());
+            f.writeString(3, block->name());
+            f.writeRaw(1, "");
+        });
     }
 
     void writeBlockEnd(AcDbBlockTableRecord* block, size_t index)
     {
-        m_filer.writeRaw(0, "ENDBLK");
-        m_filer.writeHandle(5, m_blockEnd[index]);
-        m_filer.writeHandle(330, block->getDbHandle().value());
-        m_filer.writeRaw(100, "AcDbEntity");
-        m_filer.writeRaw(8, "0");
-        m_filer.writeRaw(100, "AcDbBlockEnd");
+        writeMerged("ENDBLK", keptOf(m_kept->blockEnd, block), [&](DxfOutputFiler& f) {
+            f.writeHandle(5, m_blockEnd[index]);
+            f.writeHandle(330, block->getDbHandle().value());
+            f.writeRaw(100, "AcDbEntity");
+            f.writeRaw(8, "0");
+            f.writeRaw(100, "AcDbBlockEnd");
+        });
     }
 
     void writeBlocks()
@@ -682,10 +909,12 @@ private:
         for (size_t i = 0; i < m_blocks.size(); ++i) {
             AcDbBlockTableRecord* block = m_blocks[i];
             writeBlockBegin(block, i);
+            noteFailure(block);
             // Model space and paper space keep their entities in ENTITIES.
             if (block != m_modelSpace && block != m_paperSpace)
                 writeEntitiesOf(block);
             writeBlockEnd(block, i);
+            noteFailure(block);
         }
         endSection();
     }
@@ -730,21 +959,24 @@ private:
     void writeDictionary(AcDbDictionary* dictionary, bool root)
     {
         ReadAccess access(dictionary);
-        writeDictionaryHead(dictionary->getDbHandle().value(), dictionary->ownerId().handle().value());
-        if (root)
-            for (size_t i = 0; i < std::size(kStandardDictionaries); ++i)
-                if (m_standardHandles[i])
-                    writeEntry(kStandardDictionaries[i].name, m_standardHandles[i]);
-        for (const auto& [name, id] : dictionary->entries()) {
-            if (!liveObject(id))
-                continue;
-            if (root) {
-                std::wstring key = cadhostSymbolKey(name.c_str());
-                if (key == L"ACAD_LAYOUT" || key == L"ACAD_PLOTSTYLENAME")
-                    continue;  // the document's own take their place
+        writeMerged("DICTIONARY", keptGroupsOf(dictionary), [&](DxfOutputFiler& f) {
+            f.writeHandle(5, dictionary->getDbHandle().value());
+            f.writeHandle(330, dictionary->ownerId().handle().value());
+            f.writeRaw(100, "AcDbDictionary");
+            f.writeInt(281, 1);
+            if (root)
+                for (size_t i = 0; i < std::size(kStandardDictionaries); ++i)
+                    if (m_standardHandles[i]) {
+                        f.writeString(3, kStandardDictionaries[i].name);
+                        f.writeHandle(350, m_standardHandles[i]);
+                    }
+            for (const auto& [name, id] : dictionary->entries()) {
+                if (!liveObject(id))
+                    continue;
+                f.writeString(3, name.c_str());
+                f.writeHandle(350, id.handle().value());
             }
-            writeEntry(name.c_str(), id.handle().value());
-        }
+        });
         writeXData(dictionary);
         noteFailure(dictionary);
     }
@@ -854,6 +1086,16 @@ private:
 
     void writeObject(AcDbObject* o)
     {
+        writeOne(o);
+        if (m_subEntities.empty())
+            return;
+        if (auto it = m_subEntities.find(o->objectId().stub()); it != m_subEntities.end())
+            for (AcDbObject* sub : it->second)
+                writeObject(sub);
+    }
+
+    void writeOne(AcDbObject* o)
+    {
         flushIfFull();
         ReadAccess access(o);
         switch (formOf(o)) {
@@ -862,6 +1104,7 @@ private:
             m_filer.writeString(0, proxy->classRecord.dxfName.c_str());
             for (const DxfGroup& g : proxy->groups)
                 m_filer.writeRaw(g.code, g.value);
+            noteFailure(o);
             return;
         }
         case Form::kHostProxy:
@@ -930,7 +1173,13 @@ private:
     AcDbDatabase* m_db;
     std::string& m_out;
     DxfOutputFiler m_filer;
+    // Groups of an object whose kept groups they are merged with go here first.
+    std::string m_scratchText;
+    DxfOutputFiler m_scratch;
     const TakePiece* m_flush = nullptr;
+    const KeptDxf* m_kept = nullptr;
+    std::unordered_map<std::string_view, const KeptDxf::Table*> m_keptTables;  // those the host does not model
+    std::unordered_set<uint64_t> m_keptTableParts;
     std::string m_problem;
 
     AcDbBlockTable* m_blockTable = nullptr;
@@ -943,6 +1192,8 @@ private:
     std::vector<AcDbBlockTableRecord*> m_blocks;
     size_t m_objectCount = 0;
     std::vector<AcDbObject*> m_plainObjects, m_strayEntities;
+    // Entities an entity owns, written right after it in the order the drawing holds them.
+    std::unordered_map<const AcDbStub*, std::vector<AcDbObject*>> m_subEntities;
 
     std::vector<ClassEntry> m_classes;
     std::unordered_map<std::wstring, uint32_t> m_classIndex;

@@ -1,4 +1,4 @@
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_text.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/filer/dxf_numbers.h"
+#include "host/dxf/dxf_numbers.h"
 
 namespace dxf {
 

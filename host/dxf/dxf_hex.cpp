@@ -1,4 +1,4 @@
-#include "host/filer/dxf_hex.h"
+#include "host/dxf/dxf_hex.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,9 +1,9 @@
-#include "host/filer/dxf_output_filer.h"
+#include "host/dxf/dxf_output_filer.h"
 
 #include <cwchar>
 
-#include "host/filer/dxf_hex.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_hex.h"
+#include "host/dxf/dxf_text.h"
 
 Acad::ErrorStatus DxfOutputFiler::fail(int code, const std::string& why)
 {
@@ -16,6 +16,12 @@ Acad::ErrorStatus DxfOutputFiler::fail(int code, const std::string& why)
 
 void DxfOutputFiler::writeRaw(int code, std::string_view value)
 {
+    // Kept groups came from a line, but decoding an older file's code page can lengthen them.
+    if (value.size() > dxf::kMaxValueBytes) [[unlikely]] {
+        fail(code, "a value of " + std::to_string(value.size()) + " bytes is longer than a DXF line may be (" +
+                       std::to_string(dxf::kMaxValueBytes) + ")");
+        return;
+    }
     dxf::appendCode(m_out, code);
     m_out.append(value);
     m_out.push_back('\n');

@@ -58,6 +58,9 @@ struct Group {
     uint32_t line = 0;
 };
 
+// Group 999: a comment, which readers skip wherever it stands.
+inline constexpr int kComment = 999;
+
 // Groups one after the other from a text DXF file in memory.
 class Tokenizer {
 public:

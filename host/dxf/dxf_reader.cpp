@@ -1,6 +1,7 @@
-#include "host/filer/dxf_reader.h"
+#include "host/dxf/dxf_reader.h"
 
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,8 +18,12 @@
 #include "host/db/stub.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/drawing_proxies.h"
-#include "host/filer/dxf_input_filer.h"
-#include "host/filer/dxf_text.h"
+#include "host/dxf/dxf_binary.h"
+#include "host/dxf/dxf_code_page.h"
+#include "host/dxf/dxf_input_filer.h"
+#include "host/dxf/dxf_r12.h"
+#include "host/dxf/dxf_text.h"
+#include "host/dxf/dxf_types.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/rx/rx_class.h"
@@ -38,40 +43,9 @@ std::wstring wide(std::string_view text)
     return out;
 }
 
-// Dictionaries of the root that the DXF writer makes anew when a drawing lacks them. One that
-// holds nothing but these standard entries is left to the writer; any other is kept.
-struct StandardContents {
-    const wchar_t* name;
-    std::initializer_list<const wchar_t*> entries;
-};
-const StandardContents kStandardContents[] = {
-    {L"ACAD_COLOR", {}},
-    {L"ACAD_GROUP", {}},
-    {L"ACAD_MATERIAL", {L"BYBLOCK", L"BYLAYER", L"GLOBAL"}},
-    {L"ACAD_MLEADERSTYLE", {L"STANDARD"}},
-    {L"ACAD_MLINESTYLE", {L"STANDARD"}},
-    {L"ACAD_PLOTSETTINGS", {}},
-    {L"ACAD_SCALELIST", {}},
-    {L"ACAD_TABLESTYLE", {}},
-    {L"ACAD_VISUALSTYLE", {}},
-};
-
-bool holdsOnly(const std::vector<std::pair<std::wstring, uint64_t>>& entries, const StandardContents& standard)
-{
-    for (const auto& entry : entries) {
-        std::wstring key = cadhostSymbolKey(entry.first.c_str());
-        bool known = false;
-        for (const wchar_t* name : standard.entries)
-            known = known || key == name;
-        if (!known)
-            return false;
-    }
-    return true;
-}
-
 class DocumentReader {
 public:
-    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_size(size) {}
+    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_data(data), m_size(size) {}
     ~DocumentReader() { acutRelRb(m_rootXData); }
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
@@ -112,6 +86,10 @@ private:
             }
         }
         m_havePending = false;
+        while (m_pending.code == dxf::kComment)
+            if (!m_tokens.next(m_pending))
+                return m_tokens.failed() ? error(m_tokens.line(), m_tokens.error().substr(m_tokens.error().find(": ") + 2))
+                                         : error(m_tokens.line(), "the file ends before its EOF: it is truncated");
         if (m_pending.code != 0)
             return error(m_pending.line, "group " + std::to_string(m_pending.code) + " where an object (group 0) should start");
         m_type = dxf::trim(m_pending.value);
@@ -124,7 +102,8 @@ private:
                 m_havePending = true;
                 return true;
             }
-            m_groups.push_back(g);
+            if (g.code != dxf::kComment)
+                m_groups.push_back(g);
         }
         if (m_tokens.failed())
             return error(m_tokens.line(), m_tokens.error().substr(m_tokens.error().find(": ") + 2));
@@ -151,7 +130,7 @@ private:
             std::string_view name = dxf::trim(value(2));
             bool ok;
             if (name == "HEADER")
-                ok = readHeader() && readSection([] { return true; });
+                ok = readHeader() && readSection([] { return true; }) && prescanR12Handles();
             else if (name == "CLASSES")
                 ok = readSection([this] { return readClass(); });
             else if (name == "TABLES")
@@ -207,10 +186,18 @@ private:
     bool readHeader()
     {
         std::string_view variable;
+        auto& kept = m_db->cadhostKeptDxf().header;
         for (const dxf::Group& g : m_groups) {
             if (g.code == 9) {
                 variable = dxf::trim(g.value);
+                kept.push_back({std::string(variable), {}});
                 continue;
+            }
+            if (!kept.empty())
+                kept.back().groups.push_back(DxfGroup{static_cast<int16_t>(g.code), std::string(g.value)});
+            if (variable == "$ACADVER" && g.code == 1) {
+                std::string_view version = dxf::trim(g.value);
+                m_r12 = version.size() == 6 && version.rfind("AC", 0) == 0 && version <= "AC1009";
             }
             int64_t i = 0;
             if (variable == "$HANDSEED" && g.code == 5) {
@@ -233,6 +220,44 @@ private:
             }
         }
         return true;
+    }
+
+    // Objects an R12 document lacks are made as it is read: their handles go above every
+    // handle the file holds.
+    bool prescanR12Handles()
+    {
+        if (!m_r12)
+            return true;
+        dxf::Tokenizer tokens(m_data, m_size);
+        uint64_t highest = 0;
+        for (dxf::Group g; tokens.next(g);)
+            if (uint64_t h = 0; (g.code == 5 || g.code == 105) && dxf::parseHandle(g.value, h))
+                highest = std::max(highest, h);
+        m_headerSeed = std::max(m_headerSeed, highest + 1);
+        return true;
+    }
+
+    // The groups of an R12 entity or record in the later form (handle, owner, subclass markers).
+    void upgradeR12(AcDbObjectId owner, bool record)
+    {
+        m_groups = dxf::upgradeR12(m_type, m_groups, m_headerSeed, owner.handle().value(), record, m_madeTexts);
+        for (const dxf::Group& g : m_groups)
+            if (uint64_t h = 0; (g.code == 5 || g.code == 105) && dxf::parseHandle(g.value, h) && h >= m_headerSeed)
+                m_headerSeed = h + 1;
+    }
+
+    // An R12 table head in the later form: its name, handle, owner, marker and count.
+    void upgradeR12Head(const std::string& name)
+    {
+        std::string_view handle = value(5), count = value(70);
+        std::vector<dxf::Group> head;
+        uint32_t line = m_typeLine;
+        head.push_back({2, m_madeTexts.emplace_back(name), line});
+        head.push_back({5, handle.empty() ? m_madeTexts.emplace_back(dxf::handleText(m_headerSeed++)) : handle, line});
+        head.push_back({330, "0", line});
+        head.push_back({100, "AcDbSymbolTable", line});
+        head.push_back({70, count.empty() ? std::string_view("0") : count, line});
+        m_groups = std::move(head);
     }
 
     bool readClass()
@@ -300,6 +325,8 @@ private:
     bool readTable()
     {
         std::string name(dxf::trim(value(2)));
+        if (m_r12)
+            upgradeR12Head(name);
         // A table names itself before its handle.
         size_t skip = !m_groups.empty() && m_groups[0].code == 2 ? 1 : 0;
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data() + skip, m_groups.size() - skip);
@@ -307,6 +334,7 @@ private:
         layout.xdataStart += skip;
         if (layout.badHandle)
             return error(layout.badLine + 1, "the table's handle is not a handle");
+        m_db->cadhostKeptDxf().tables.push_back({name, layout.handle, {}});
         AcDbSymbolTable* table = nullptr;
         if (name == "LAYER")
             table = new AcDbLayerTable;
@@ -323,9 +351,15 @@ private:
                 acutRelRb(tableXData);
                 return false;
             }
+            keepGroups(layout);
             table->close();
-        } else if (layout.hasHandle) {
-            drop(layout.handle);  // a table the host has no place for: the writer makes it anew
+        } else {
+            // A table the host does not model: kept whole, its records too.
+            if (!keepWhole(layout, AcDbObjectId(), tableId, "TABLE", name))
+                return false;
+            m_db->cadhostKeptDxf().tables.back().head = tableId.handle().value();
+            if (name == "VPORT" && m_vportHead.isNull())
+                m_vportHead = tableId;
         }
         std::vector<AcDbObjectId> records;
         bool ok = readSectionPart("ENDTAB", [&] { return readRecord(name, tableId, records); });
@@ -401,7 +435,8 @@ private:
     }
 
     // Adds an object under its file handle (or a new one when the file gave none).
-    bool add(AcDbObject* object, const dxf::ObjectLayout& layout, AcDbObjectId owner, AcDbObjectId& id)
+    bool add(AcDbObject* object, const dxf::ObjectLayout& layout, AcDbObjectId owner, AcDbObjectId& id,
+             bool candidate = false)
     {
         if (layout.hasOwner && owner.isNull() && layout.owner)
             m_db->getAcDbObjectId(owner, true, AcDbHandle(layout.owner));
@@ -414,22 +449,59 @@ private:
                                          ? "handle " + dxf::handleText(layout.handle) + " is used twice"
                                          : std::string("the object cannot be added: ") + Acad::statusName(es));
         }
-        if (layout.hasHandle && layout.handle > m_maxHandle)
-            m_maxHandle = layout.handle;
+        uint64_t h = id.handle().value();
+        m_maxAny = std::max(m_maxAny, h);
+        if (candidate)
+            m_candidates.push_back(id);
+        else
+            m_maxOwn = std::max(m_maxOwn, h);
         return true;
     }
 
-    void drop(uint64_t handle)
+    // The groups of the object just read up to its extended data, kept for the writer.
+    void keepGroups(const dxf::ObjectLayout& layout)
     {
-        if (!handle)
+        // An R12 document's table parts hold nothing beyond what the host writes for them.
+        if (!layout.hasHandle || !layout.handle || m_r12)
             return;
-        m_dropped.insert(handle);
-        if (m_minDropped == 0 || handle < m_minDropped)
-            m_minDropped = handle;
+        DxfGroupList& kept = m_db->cadhostKeptDxf().groups[layout.handle];
+        kept = keptList(0, layout.xdataStart);
+    }
+
+    DxfGroupList keptList(size_t from, size_t to) const
+    {
+        DxfGroupList list;
+        list.reserve(to - from);
+        for (size_t i = from; i < to; ++i)
+            list.push_back(DxfGroup{static_cast<int16_t>(m_groups[i].code), std::string(m_groups[i].value)});
+        return list;
+    }
+
+    // An object the host does not model, kept whole as a proxy of its groups under its handle.
+    bool keepWhole(const dxf::ObjectLayout& layout, AcDbObjectId owner, AcDbObjectId& id, std::string_view type,
+                   std::string_view factsType)
+    {
+        if (layout.badHandle)
+            return error(layout.badLine + 1, "the object's handle is not a handle");
+        AcDbProxyClassRecord record;
+        if (auto it = m_fileClasses.find(std::string(type)); it != m_fileClasses.end())
+            record = it->second;
+        else
+            record.dxfName = wide(type);
+        record.isEntity = false;
+        AcDbObject* object = cadhostMakeProxy(record, keptList(0, m_groups.size()), "kept as the file gave it");
+        const dxf::TypeFacts* facts = dxf::typeFacts(factsType);
+        if (!add(object, layout, layout.hasOwner ? AcDbObjectId() : owner, id, facts && facts->madeByDocument))
+            return false;
+        cadhostReadProxyParts(object, m_db);
+        object->close();
+        return true;
     }
 
     bool readRecord(const std::string& table, AcDbObjectId tableId, std::vector<AcDbObjectId>& records)
     {
+        if (m_r12)
+            upgradeR12(tableId, true);
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
             return error(layout.badLine + 1, "the record's handle is not a handle");
@@ -439,12 +511,16 @@ private:
                 name = wide(m_groups[i].value);
                 break;
             }
-        if (tableId.isNull() || name.empty() || (table == "LAYER" && isDefaultDefpoints(name, layout))) {
-            // A record of a table the host does not keep, without a name, or the layer of
-            // definition points as the writer makes it anew.
-            drop(layout.handle);
+        if (!dxf::tableFacts(table) || !dxf::tableFacts(table)->modelled) {
+            AcDbObjectId id;
+            if (!keepWhole(layout, tableId, id, m_type, m_type))
+                return false;
+            m_db->cadhostKeptDxf().tables.back().records.push_back(id.handle().value());
             return true;
         }
+        if (tableId.isNull() || name.empty())
+            return true;  // a record without a name: nothing can name it
+        const bool candidate = table == "LAYER" && isDefaultDefpoints(name, layout);
         AcDbSymbolTableRecord* record = nullptr;
         if (table == "LAYER")
             record = new AcDbLayerTableRecord;
@@ -456,10 +532,11 @@ private:
             record = new AcDbBlockTableRecord;
         resbuf* xdata = nullptr;
         AcDbObjectId id;
-        if (!readXDataOf(layout, xdata) || !add(record, layout, tableId, id)) {
+        if (!readXDataOf(layout, xdata) || !add(record, layout, tableId, id, candidate)) {
             acutRelRb(xdata);
             return false;
         }
+        keepGroups(layout);
         record->setName(name.c_str());
         bool ok = fillRecord(table, record, layout);
         if (xdata)
@@ -663,7 +740,7 @@ private:
     {
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (m_type == "BLOCK") {
-            drop(layout.handle);
+            noteBlockEnd(layout);
             m_currentBlock = AcDbObjectId();
             AcDbObjectId owner;
             if (layout.owner && m_db->getAcDbObjectId(owner, false, AcDbHandle(layout.owner)) == Acad::eOk &&
@@ -685,30 +762,59 @@ private:
             ScopedOpen<AcDbBlockTableRecord> block(m_currentBlock, AcDb::kForWrite);
             if (block)
                 block->setOrigin(origin);
+            if (!m_currentBlock.isNull() && !m_r12)
+                m_db->cadhostKeptDxf().blockBegin[m_currentBlock.handle().value()] = keptList(0, m_groups.size());
             return true;
         }
         if (m_type == "ENDBLK") {
-            drop(layout.handle);
+            noteBlockEnd(layout);
+            if (!m_currentBlock.isNull() && !m_r12)
+                m_db->cadhostKeptDxf().blockEnd[m_currentBlock.handle().value()] = keptList(0, m_groups.size());
             m_currentBlock = AcDbObjectId();
             return true;
         }
         return readEntity(Space::kBlock);
     }
 
+    // BLOCK and ENDBLK are kept with their block record; their handles stay taken.
+    void noteBlockEnd(const dxf::ObjectLayout& layout)
+    {
+        if (layout.hasHandle)
+            m_maxAny = std::max(m_maxAny, layout.handle);
+    }
+
     bool readEntity(Space space)
     {
         AcDbObjectId owner = space == Space::kBlock && !m_currentBlock.isNull() ? m_currentBlock : m_db->modelSpaceId();
+        if (m_r12) {
+            for (const dxf::Group& g : m_groups)
+                if (g.code == 67 && dxf::trim(g.value) == "1" && !m_paperSpace.isNull() && space != Space::kBlock)
+                    owner = m_paperSpace;
+            // Vertices, attributes and the end of a sequence belong to the entity before them.
+            if (m_type == "VERTEX" || m_type == "SEQEND" || (m_type == "ATTRIB" && !m_sequenceOwner.isNull()))
+                owner = m_sequenceOwner.isNull() ? owner : m_sequenceOwner;
+            upgradeR12(owner, false);
+        }
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (!layout.hasOwner)
             for (size_t i = layout.dataStart; i < layout.xdataStart; ++i)
                 if (m_groups[i].code == 67 && dxf::trim(m_groups[i].value) == "1" && !m_paperSpace.isNull())
                     owner = m_paperSpace;
-        ensureLayer(layout);
+        // An entity the host reads names its layer by id: a layer the table lacks is made. One
+        // kept as the file gave it keeps the name.
+        if (classFor(m_type))
+            ensureLayer(layout);
         AcDbObjectId id;
         if (!readObject(layout, true, owner, id))
             return false;
         if (!id.isNull())
             m_entities.push_back(id);
+        if (!id.isNull() && m_r12) {
+            if (m_type == "POLYLINE" || m_type == "INSERT")
+                m_sequenceOwner = id;
+            else if (m_type == "SEQEND" || (m_type != "VERTEX" && m_type != "ATTRIB"))
+                m_sequenceOwner = AcDbObjectId();
+        }
         return true;
     }
 
@@ -761,7 +867,8 @@ private:
                 groups.push_back(DxfGroup{static_cast<int16_t>(g.code), std::string(g.value)});
             object = cadhostMakeProxy(record, std::move(groups), why);
         }
-        if (!add(object, layout, owner, id))
+        const dxf::TypeFacts* facts = entity ? nullptr : dxf::typeFacts(m_type);
+        if (!add(object, layout, owner, id, facts && facts->madeByDocument))
             return false;
         if (proxy)
             cadhostReadProxyParts(object, m_db);
@@ -856,23 +963,19 @@ private:
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
             return error(layout.badLine + 1, "the object's handle is not a handle");
-        if (m_dropped.count(layout.handle) || (layout.hasOwner && m_dropped.count(layout.owner))) {
-            drop(layout.handle);  // inside what the writer makes anew (layouts, plot styles)
-            return true;
-        }
         if (m_type == "DICTIONARY")
             return readDictionary(layout);
         AcDbObjectId id;
         return readObject(layout, false, AcDbObjectId(), id);
     }
 
+    // A dictionary becomes the host's, its entries as ids; what else it holds (reactors, its
+    // cloning flags) is kept with it.
     bool readDictionary(const dxf::ObjectLayout& layout)
     {
-        // Entries as handles first: ids (and their stubs) only for those that are kept.
         std::vector<std::pair<std::wstring, uint64_t>> entries;
         std::wstring name;
-        bool plain = !layout.foreign;
-        for (size_t i = layout.dataStart; i < layout.xdataStart && plain; ++i) {
+        for (size_t i = layout.dataStart; i < layout.xdataStart; ++i) {
             const dxf::Group& g = m_groups[i];
             if (g.code == 3) {
                 name = wide(g.value);
@@ -881,45 +984,18 @@ private:
                 if (!handle(g, h))
                     return false;
                 entries.emplace_back(name, h);
-            } else if (!(g.code == 100 && dxf::trim(g.value) == "AcDbDictionary") && g.code != 280 && g.code != 281) {
-                plain = false;  // something a dictionary of this host does not hold
             }
-        }
-        if (!plain) {
-            AcDbObjectId id;
-            return readObject(layout, false, AcDbObjectId(), id);
         }
         const bool root = m_named.isNull() && (!layout.hasOwner || layout.owner == 0);
-        if (root) {
-            // The document's own entries are made anew by the writer; an empty group
-            // dictionary likewise.
-            std::vector<std::pair<std::wstring, uint64_t>> kept;
-            for (auto& entry : entries) {
-                std::wstring key = cadhostSymbolKey(entry.first.c_str());
-                if (key == L"ACAD_LAYOUT" || key == L"ACAD_PLOTSTYLENAME") {
-                    drop(entry.second);
-                    continue;
-                }
-                for (const StandardContents& standard : kStandardContents)
-                    if (key == standard.name)
-                        m_standardDictionaries.emplace(entry.second, &standard);
-                kept.push_back(std::move(entry));
-            }
-            entries = std::move(kept);
-        } else if (auto it = m_standardDictionaries.find(layout.handle);
-                   it != m_standardDictionaries.end() && holdsOnly(entries, *it->second)) {
-            drop(layout.handle);
-            m_droppedRootEntries.insert(layout.handle);
-            return true;
-        }
         resbuf* xdata = nullptr;
         if (!readXDataOf(layout, xdata))
             return false;
         AcDbObjectId id;
-        if (!add(new AcDbDictionary, layout, AcDbObjectId(), id)) {
+        if (!add(new AcDbDictionary, layout, AcDbObjectId(), id, !root)) {
             acutRelRb(xdata);
             return false;
         }
+        keepGroups(layout);
         id.stub()->object->close();
         if (root) {
             m_named = id;
@@ -952,25 +1028,40 @@ private:
     {
         if (!ensureStructure())
             return false;
+        const bool ours = writtenByThisHost();
+        uint64_t seed = std::max(m_headerSeed, m_maxAny + 1);
+        if (ours) {
+            // What the document made for the drawing goes; the drawing is as it was saved.
+            std::unordered_set<uint64_t> made;
+            for (AcDbObjectId id : m_candidates)
+                if (id.handle().value() > m_maxOwn) {
+                    made.insert(id.handle().value());
+                    AcDbObject* object = id.stub()->object;
+                    AcDbStub* owner = object->ownerId().stub();
+                    if (owner && owner->object && owner->object->isKindOf(AcDbSymbolTable::desc()))
+                        static_cast<AcDbSymbolTable*>(owner->object)->cadhostForgetRecord(id);
+                    m_db->cadhostDrop(id);
+                }
+            seed = made.empty() ? m_maxOwn + 1 : *std::min_element(made.begin(), made.end());
+            std::erase_if(m_rootEntries, [&made](const auto& e) { return made.count(e.second) != 0; });
+            m_db->cadhostKeptDxf().clear();
+        }
         if (m_named.isNull()) {
             raiseSeed();
             m_db->addAcDbObject(m_named, new AcDbDictionary);
             m_named.stub()->object->close();
             m_db->cadhostSetRoots(m_blockTable, m_layerTable, m_linetypeTable, m_styleTable, m_named);
         } else {
-            std::erase_if(m_rootEntries, [this](const auto& e) { return m_droppedRootEntries.count(e.second) != 0; });
             fillList(m_named, m_rootXData, {}, &m_rootEntries);
         }
         acutRelRb(m_rootXData);
         m_rootXData = nullptr;
         cadhostRebuildBlockLists(m_entities);
 
-        // The handles the writer gave to what it makes anew lie above the drawing's own: when
-        // every dropped handle does, the first of them is the drawing's seed as it was saved.
-        uint64_t seed = m_headerSeed;
-        if (m_minDropped > m_maxHandle)
-            seed = m_minDropped;
-        m_db->setHandseed(AcDbHandle(seed));
+        if (ours)
+            m_db->cadhostResetHandseed(AcDbHandle(seed));
+        else
+            m_db->setHandseed(AcDbHandle(seed));
         if (m_userr1)
             m_db->setUserr1(m_userr1);
         if (m_userr2)
@@ -983,9 +1074,21 @@ private:
         return true;
     }
 
+    // A document this host wrote for a drawing that kept nothing from DXF: the tables it makes
+    // for every drawing (their first, VPORT, among them) lie above every handle of the drawing.
+    bool writtenByThisHost() const
+    {
+        return !m_vportHead.isNull() && m_vportHead.handle().value() > m_maxOwn &&
+               std::find(m_candidates.begin(), m_candidates.end(), m_vportHead) != m_candidates.end();
+    }
+
     static constexpr size_t kBytesPerObject = 256;
     dxf::Tokenizer m_tokens;
+    const char* m_data;
     size_t m_size;
+    // An AC1009 document, and the texts made for its objects' later form.
+    bool m_r12 = false;
+    std::deque<std::string> m_madeTexts;
     dxf::Group m_pending;
     bool m_havePending = false;
     std::string_view m_type;
@@ -1001,16 +1104,17 @@ private:
     std::unordered_map<std::string, AcDbProxyClassRecord> m_fileClasses;
 
     AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_styleTable, m_named, m_paperSpace, m_currentBlock;
+    AcDbObjectId m_sequenceOwner;  // R12: the polyline or insert its vertices and attributes follow
     std::vector<std::pair<AcDbObjectId, std::wstring>> m_layerLinetypes;
     std::string m_lastLayer{"\x01"};
     std::vector<AcDbObjectId> m_entities;
     std::vector<std::pair<std::wstring, uint64_t>> m_rootEntries;
     resbuf* m_rootXData = nullptr;
-    std::unordered_map<uint64_t, const StandardContents*> m_standardDictionaries;
-    std::unordered_set<uint64_t> m_droppedRootEntries;
-
-    std::unordered_set<uint64_t> m_dropped;
-    uint64_t m_minDropped = 0, m_maxHandle = 0, m_headerSeed = 0;
+    // Objects the document makes for a drawing that lacks them; m_maxOwn is the highest handle
+    // of every other object, m_maxAny the highest of all.
+    std::vector<AcDbObjectId> m_candidates;
+    AcDbObjectId m_vportHead;
+    uint64_t m_maxOwn = 0, m_maxAny = 0, m_headerSeed = 0;
     double m_userr1 = 0, m_userr2 = 0;
     int64_t m_lunits = 2, m_luprec = 4;
 };
@@ -1020,22 +1124,35 @@ private:
 std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t size, const std::string& name,
                                                        Acad::ErrorStatus* status, std::string* error)
 {
-    static const char binaryMark[] = "AutoCAD Binary DXF";
-    if (size >= sizeof binaryMark - 1 && std::memcmp(data, binaryMark, sizeof binaryMark - 1) == 0) {
-        if (status)
-            *status = Acad::eBadFileHeader;
-        if (error)
-            *error = name + ": line 1: a binary DXF file, which this host does not read";
-        return nullptr;
+    // A binary document becomes the same document in text first.
+    std::string text, problem;
+    if (dxf::looksBinary(data, size)) {
+        if (!dxf::binaryToText(data, size, text, problem)) {
+            if (status)
+                *status = Acad::eBadFileHeader;
+            if (error)
+                *error = name + ": binary DXF: " + problem;
+            return nullptr;
+        }
+        data = text.data();
+        size = text.size();
     }
-    DocumentReader reader(data, size);
-    std::string problem;
-    auto db = reader.run(problem);
+    // Texts of an older version in UTF-8 first: every later step reads UTF-8.
+    std::string utf8;
+    if (dxf::documentToUtf8(std::string_view(data, size), utf8, problem)) {
+        data = utf8.data();
+        size = utf8.size();
+    }
+    std::unique_ptr<AcDbDatabase> db;
+    if (problem.empty()) {
+        DocumentReader reader(data, size);
+        db = reader.run(problem);
+    }
     if (!db) {
         if (status)
             *status = Acad::eBadDxfSequence;
         if (error)
-            *error = name + ": " + problem;
+            *error = name + (text.empty() ? ": " : ": binary DXF read as text, ") + problem;
         return nullptr;
     }
     db->setFileName(cadhostFromUtf8(name));

@@ -1,9 +1,9 @@
-#include "host/filer/dxf_input_filer.h"
+#include "host/dxf/dxf_input_filer.h"
 
 #include <cstring>
 #include <optional>
 
-#include "host/filer/dxf_hex.h"
+#include "host/dxf/dxf_hex.h"
 #include "host/ut/resbuf.h"
 #include "host/ut/strings.h"
 

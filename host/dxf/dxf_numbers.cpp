@@ -1,4 +1,4 @@
-#include "host/filer/dxf_numbers.h"
+#include "host/dxf/dxf_numbers.h"
 
 #include <charconv>
 #include <cmath>
