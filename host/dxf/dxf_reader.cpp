@@ -991,7 +991,7 @@ private:
         if (!readXDataOf(layout, xdata))
             return false;
         AcDbObjectId id;
-        if (!add(new AcDbDictionary, layout, AcDbObjectId(), id, !root)) {
+        if (!add(new AcDbDictionary, layout, AcDbObjectId(), id, !root && standardDictionary(layout.handle))) {
             acutRelRb(xdata);
             return false;
         }
@@ -1007,6 +1007,16 @@ private:
         bool ok = fillList(id, xdata, {}, &entries);
         acutRelRb(xdata);
         return ok;
+    }
+
+    // One of the root's standard ACAD_ dictionaries, which a document may have made for the
+    // drawing; any other dictionary (an application's own) belongs to the drawing.
+    bool standardDictionary(uint64_t h) const
+    {
+        for (const auto& [name, entry] : m_rootEntries)
+            if (entry == h && name.rfind(L"ACAD_", 0) == 0)
+                return true;
+        return false;
     }
 
     std::vector<std::pair<std::wstring, AcDbObjectId>> entryIds(const std::vector<std::pair<std::wstring, uint64_t>>& entries)
