@@ -5,6 +5,7 @@
 #include "app/classes_command.h"
 #include "app/demo.h"
 #include "app/file_commands.h"
+#include "app/large_layout.h"
 #include "app/module_loader.h"
 #include "app/script_runner.h"
 #include "app/document.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     std::string outDir = "demo-out";
     CLI::App* demo = app.add_subcommand("demo", "build the sample sprinkler layout, save, render and list it");
     demo->add_option("--out", outDir, "folder for the drawings and pictures");
+    size_t pipes = 0;
+    demo->add_option("--pipes", pipes, "instead, a sprinkler system of about N pipes, saved only")
+        ->check(CLI::Range(1, 10000000));
 
     std::string script, runOut = ".";
     CLI::App* run = app.add_subcommand("run", "run a command script (docs/commands.md)");
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (*demo)
-        return runDemo(outDir);
+        return pipes ? runLargeDemo(outDir, pipes) : runDemo(outDir);
     if (*run) {
         Document document;
         return runScript(document, script, runOut);
