@@ -49,6 +49,7 @@ $(BENCH_BUILD)/build.ninja:
 bench: setup $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	scripts/run-benchmarks $(BENCH_BUILD)
+	scripts/bench-commands $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

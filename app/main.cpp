@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "app/document.h"
 #include "app/file_commands.h"
+#include "app/large_layout.h"
 #include "app/module_loader.h"
 #include "app/render_command.h"
 #include "app/schedule_command.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     std::string outDir = "demo-out";
     CLI::App* demo = app.add_subcommand("demo", "build the sample sprinkler layout, save, render and list it");
     demo->add_option("--out", outDir, "folder for the drawings and pictures");
+    size_t pipes = 0;
+    demo->add_option("--pipes", pipes, "instead, a sprinkler system of about N pipes, saved only")
+        ->check(CLI::Range(1, 10000000));
 
     std::string script, runOut = ".";
     CLI::App* run = app.add_subcommand("run", "run a command script (docs/commands.md)");
@@ -126,7 +130,7 @@ int main(int argc, char** argv)
         return kUsageError;
     }
     if (*demo)
-        return runDemo(console, outDir);
+        return pipes ? runLargeDemo(console, outDir, pipes) : runDemo(console, outDir);
     if (*run) {
         Document document;
         return runScript(console, document, script, runOut);

@@ -91,10 +91,10 @@ void BM_PipeMemory(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(BM_PipeCadbSave)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PipeCadbOpen)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PipeDxfWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PipeDxfRead)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PipeMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PipeCadbSave)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipeCadbOpen)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipeDxfWrite)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipeDxfRead)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PipeMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

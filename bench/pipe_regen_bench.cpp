@@ -28,7 +28,7 @@ void BM_RegenIsometric(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
-BENCHMARK(BM_RegenIsometric)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenIsometric)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderPlanPng(benchmark::State& state)
 {
@@ -45,7 +45,7 @@ void BM_RenderPlanPng(benchmark::State& state)
     std::filesystem::remove(out);
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
-BENCHMARK(BM_RenderPlanPng)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RenderPlanPng)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 }  // namespace
 
 BENCHMARK_MAIN();
