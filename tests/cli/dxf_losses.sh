@@ -2,12 +2,8 @@
 # A DXF save says which pipe fields the document lost, and docs/file-format.md names the same
 # fields: every field set away from its default, saved to DXF, is either carried or reported.
 set -uo pipefail
-build=$1
+. "$(dirname "$0")/cli_common.bash" "$@"
 source=$2
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
 
 cat >"$work/all.txt" <<'SCRIPT'
 setup

@@ -2,26 +2,7 @@
 # Every command's error path: one line on standard error naming the file and the place, a
 # non-zero status, and no file changed.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-
-# expect_error NAME PATTERN COMMAND...: non-zero status, exactly one stderr line matching PATTERN.
-expect_error() {
-  local name=$1 pattern=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  local lines
-  lines=$(wc -l <"$work/err")
-  if [ $status -eq 0 ] || [ "$lines" -ne 1 ] || ! grep -qE -e "$pattern" "$work/err"; then
-    echo "FAIL $name: status $status, stderr:"; cat "$work/err"; fail=1
-  else
-    echo "ok   $name: $(cat "$work/err")"
-  fi
-}
+. "$(dirname "$0")/cli_common.bash" "$@"
 
 printf 'setup\npipe a 0,0,0 10,0,0 2\nsave %s/kept.cadb\nfrobnicate\nsave %s/never.cadb\n' "$work" "$work" >"$work/unknown.txt"
 expect_error "unknown command" "unknown.txt:4: unknown command \"frobnicate\"" "$cadhost" run "$work/unknown.txt"

@@ -2,11 +2,7 @@
 # setup prepares a drawing as the demo's is (checked in its DXF by ezdxf), setting changes one
 # named setting at once, and fields says each field's type, range and meaning.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/cli_common.bash" "$@"
 unset CADHOST_PREFIX
 
 cat >"$work/setup.txt" <<'SCRIPT'

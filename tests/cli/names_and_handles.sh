@@ -2,11 +2,7 @@
 # Objects by name, by handle written #2C next to comments, by layer and by kind; names made in
 # one script are found by a later one that opens the saved drawing (.cadb and DXF).
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/cli_common.bash" "$@"
 
 # expect NAME EXPECTED-STDOUT: runs $work/s.txt and compares its standard output.
 expect() {

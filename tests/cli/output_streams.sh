@@ -2,11 +2,7 @@
 # Answers on standard output, diagnostics on standard error, each once with a count and none
 # with --quiet; --version, help, unknown commands and argument errors as documented.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/cli_common.bash" "$@"
 unset CADHOST_PREFIX
 
 # The module's note about a missing layer, once per pipe, ends its line and comes once, counted.

@@ -2,12 +2,8 @@
 # The demo's pipe schedule against values worked out by hand from the layout, read back as a
 # spreadsheet would (Python's csv module) and as JSON; texts from the drawing stay inert.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
+. "$(dirname "$0")/cli_common.bash" "$@"
 python=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
 unset CADHOST_PREFIX
 
 "$cadhost" demo --out "$work/demo" >/dev/null 2>&1 || { echo "FAIL the demo"; exit 1; }

@@ -3,26 +3,7 @@
 # non-zero status; the demo's PDF sheet is the paper asked for and its texts read back whole with
 # poppler's pdftotext; the SVG sheet holds the labels as text.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-
-# expect_error NAME PATTERN COMMAND...: non-zero status, exactly one stderr line matching PATTERN.
-expect_error() {
-  local name=$1 pattern=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  local lines
-  lines=$(wc -l <"$work/err")
-  if [ $status -eq 0 ] || [ "$lines" -ne 1 ] || ! grep -qE -e "$pattern" "$work/err"; then
-    echo "FAIL $name: status $status, stderr:"; cat "$work/err"; fail=1
-  else
-    echo "ok   $name: $(cat "$work/err")"
-  fi
-}
+. "$(dirname "$0")/cli_common.bash" "$@"
 
 printf 'var USERR1 1\npipe a 0,0,0 1200,0,0 4 main\npipe b 600,0,0 600,240,0 1\nsave %s/site.cadb\n' "$work" >"$work/site.txt"
 "$cadhost" run "$work/site.txt" >/dev/null || { echo "FAIL the drawing"; exit 1; }

@@ -3,11 +3,7 @@
 # field's range stops the run with "SCRIPT:LINE: cause" and nothing after it runs; a value the
 # module derives and ignores is a warning and the run goes on.
 set -uo pipefail
-build=$1
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/cli_common.bash" "$@"
 
 preamble='setup
 pipe p 0,0,0 120,0,0 2

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
 # The example scripts run to the end and print what tests/cli/expected holds for them.
 set -uo pipefail
-build=$1
+. "$(dirname "$0")/cli_common.bash" "$@"
 source=$2
-cadhost="$build/app/cadhost"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
 for script in editing; do
   if ! "$cadhost" run "$source/examples/$script.cadscript" --out "$work" >"$work/$script.out" 2>"$work/$script.err"; then
     echo "FAIL $script: $(cat "$work/$script.err")"; fail=1; continue
