@@ -39,8 +39,8 @@ public:
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfMissing, const AcDbHandle& handle,
                                       uint32_t xRefId = 0);
     AcDbHandle handseed() const { return m_handseed; }
-    // The seed never moves below a handle in use.
-    void setHandseed(AcDbHandle seed);
+    // The seed never moves below a handle in use; eInvalidInput above AcDbHandle::kLimit.
+    Acad::ErrorStatus setHandseed(AcDbHandle seed);
     size_t objectCount() const { return m_stubs.size(); }
     // Host use, reading a file: room for this many more objects, so that the index of handles
     // does not grow while they come in.

@@ -199,7 +199,7 @@ private:
     bool handle(const dxf::Group& g, uint64_t& v)
     {
         return dxf::parseHandle(g.value, v) ||
-               error(g.line + 1, "group " + std::to_string(g.code) + ": \"" + std::string(g.value.substr(0, 40)) + "\" is not a handle");
+               error(g.line + 1, "group " + std::to_string(g.code) + ": \"" + std::string(g.value.substr(0, 40)) + "\" is not a handle (hexadecimal, below 4000000000000000)");
     }
 
     // ----- HEADER and CLASSES.
@@ -306,7 +306,7 @@ private:
         layout.dataStart += skip;
         layout.xdataStart += skip;
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the table's handle is not a handle");
+            return error(layout.badLine + 1, "the table's handle is not a handle (hexadecimal, below 4000000000000000)");
         AcDbSymbolTable* table = nullptr;
         if (name == "LAYER")
             table = new AcDbLayerTable;
@@ -432,7 +432,7 @@ private:
     {
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the record's handle is not a handle");
+            return error(layout.badLine + 1, "the record's handle is not a handle (hexadecimal, below 4000000000000000)");
         std::wstring name;
         for (size_t i = layout.dataStart; i < layout.xdataStart; ++i)
             if (m_groups[i].code == 2) {
@@ -717,7 +717,7 @@ private:
     bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id)
     {
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the object's handle is not a handle");
+            return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
         if (layout.hasOwner)
             owner = AcDbObjectId();  // the file's owner
         if ((m_type == "ACAD_PROXY_ENTITY" || m_type == "ACAD_PROXY_OBJECT") && hostProxyData(layout))
@@ -855,7 +855,7 @@ private:
     {
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the object's handle is not a handle");
+            return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
         if (m_dropped.count(layout.handle) || (layout.hasOwner && m_dropped.count(layout.owner))) {
             drop(layout.handle);  // inside what the writer makes anew (layouts, plot styles)
             return true;
