@@ -2,6 +2,7 @@
 // and the label anchors are free handles. A vertical riser shown as its plan symbol offers only
 // the start point and the riser text.
 #include "display/plan_view.h"
+#include "host/ge/finite.h"
 #include "host/ge/linear_entities.h"
 #include "pipe/pipe.h"
 

@@ -6,6 +6,7 @@
 #include "host/db/database.h"
 #include "host/db/open_object.h"
 #include "host/filer/dwg_filer.h"
+#include "host/ge/finite.h"
 #include "host/filer/dxf_filer.h"
 
 CADHOST_RX_DEFINE(AcDbBlockReference, AcDbEntity, L"INSERT", []() -> AcRxObject* { return new AcDbBlockReference; })

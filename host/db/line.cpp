@@ -2,6 +2,7 @@
 
 #include "host/filer/dwg_filer.h"
 #include "host/filer/dxf_filer.h"
+#include "host/ge/finite.h"
 #include "host/gi/world_draw.h"
 
 CADHOST_RX_DEFINE(AcDbLine, AcDbCurve, L"LINE", []() -> AcRxObject* { return new AcDbLine; })

@@ -33,6 +33,3 @@ public:
     }
     AcGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
 };
-
-// Every coordinate finite: what an edit must leave in a drawing.
-inline bool cadhostIsFinite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }

@@ -74,5 +74,3 @@ public:
 };
 
 inline AcGeVector3d operator*(double s, const AcGeVector3d& v) { return v * s; }
-
-inline bool cadhostIsFinite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
