@@ -328,9 +328,10 @@ TEST_F(DrawingFileTest, HandlesAtTheTopOfTheRangeAreRefusedWithOneLine)
     std::vector<uint8_t> bytes;
     ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
     cadb::RecordView r = firstRecordOf(bytes, L"FilerTestEntity");
+    const size_t crcAt = crcOffsetOf(bytes, r);
     for (uint64_t handle : {~uint64_t(0), ~uint64_t(0) - 1, AcDbHandle::kLimit}) {
         std::vector<uint8_t> hostile = bytes;
-        patchWithCrc(hostile, r.offset + 5, handle, r.offset, crcOffsetOf(hostile, r));
+        patchWithCrc(hostile, r.offset + 5, handle, r.offset, crcAt);
         std::string error = openError(hostile);
         EXPECT_NE(error.find("record " + std::to_string(r.number) + " (handle " + cadb::handleText(handle) + ")"),
                   std::string::npos) << error;

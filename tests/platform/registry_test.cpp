@@ -246,7 +246,9 @@ TEST(RegistryBadInput, ADeeplyNestedKeyCostsInProportionToTheFile) {
     std::wstring path;
     for (int level = 0; level < kDepth; ++level) {
       path += L"K\\";
-      if (level % 4999 == 0 || level == kDepth - 1) EXPECT_NE(hive->findKey(path), nullptr) << level;
+      if (level % 4999 == 0 || level == kDepth - 1) {
+        EXPECT_NE(hive->findKey(path), nullptr) << level;
+      }
     }
     EXPECT_EQ(hive->findKey(path + L"k"), nullptr);
     const auto* deepest = hive->findKey(path);
