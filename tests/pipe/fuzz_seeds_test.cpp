@@ -12,7 +12,7 @@
 
 // With CADHOST_WRITE_FUZZ_SEEDS=DIR the fuzzing seeds with pipes are written: the sample drawing
 // of the filer tests, whose own classes are not loaded here so that its objects are proxies,
-// with a pipe of every kind and riser kind and the drawing's settings entry added, as DIR/cadb/
+// with a pipe of every line kind and riser kind and the drawing's settings entry added, as DIR/cadb/
 // pipes.bin (a first byte 1, "check CRCs", then the file) and DIR/dxf/pipes.dxf.
 TEST_F(PipeTest, WritesPipeFuzzSeedsWhenAsked)
 {
@@ -29,18 +29,21 @@ TEST_F(PipeTest, WritesPipeFuzzSeedsWhenAsked)
     acdbHostApplicationServices()->setWorkingDatabase(drawing.get());
     db = std::move(drawing);
 
+    // Seven pipes, so that the seeds stay below the fuzzers' 64 KB: each riser kind once, the
+    // line kinds taken in turn.
+    const Line_MainE kinds[] = {kLineKind1, kLineKind2, kLineKind3, kLineKind5, kLineKind6};
     double y = 0;
-    for (Line_MainE kind : {kLineKind1, kLineKind2, kLineKind3, kLineKind5, kLineKind6})
-        for (isrnE riser : {kPlainPipe, kRiserNipple, kDropNipple, kUpNipple, kTwinRiserNipple, kTwinDropNipple,
-                            kTwinUpNipple}) {
-            bool vertical = riser != kPlainPipe;
-            AcDbObjectId id = addPipe(AcGePoint3d(0, y, 0), vertical ? AcGePoint3d(0, y, -12) : AcGePoint3d(48, y, 0),
-                                      1.5, kind);
-            ScopedOpen<ziruzUvod> p(id, AcDb::kForWrite);
-            p->setIsRN(riser);
-            p->addItemToXtraPropStringAtName(L"Permanent", L"1");
-            y += 10;
-        }
+    int turn = 0;
+    for (isrnE riser : {kPlainPipe, kRiserNipple, kDropNipple, kUpNipple, kTwinRiserNipple, kTwinDropNipple,
+                        kTwinUpNipple}) {
+        bool vertical = riser != kPlainPipe;
+        AcDbObjectId id = addPipe(AcGePoint3d(0, y, 0), vertical ? AcGePoint3d(0, y, -12) : AcGePoint3d(48, y, 0), 1.5,
+                                  kinds[turn++ % std::size(kinds)]);
+        ScopedOpen<ziruzUvod> p(id, AcDb::kForWrite);
+        p->setIsRN(riser);
+        p->addItemToXtraPropStringAtName(L"Permanent", L"1");
+        y += 10;
+    }
     {
         ScopedOpen<AcDbDictionary> nod(db->namedObjectsDictionaryId(), AcDb::kForWrite);
         auto* entry = new AcDbDictionary;
