@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -395,4 +396,46 @@ TEST_F(DrawingFileTest, ADamagedTagOrSizeIsNamedDamagedWithItsRecordAndHandle)
     EXPECT_NE(error.find(named), std::string::npos) << error;
     EXPECT_NE(error.find("the record is damaged"), std::string::npos) << error;
     EXPECT_EQ(error.find("truncated"), std::string::npos) << "the file goes on to its end marker: " << error;
+}
+
+// A link inside an object's data that points at or above the usable handles names nothing a
+// drawing can hold: the object is kept as a proxy with its bytes, and written back unchanged.
+TEST_F(DrawingFileTest, ALinkBeyondTheUsableHandlesKeepsItsObjectAsAProxy)
+{
+    std::vector<uint8_t> bytes;
+    AcDbHandle linked, first;
+    {
+        auto db = makeSampleDrawing();
+        std::vector<AcDbObjectId> entities = modelSpaceEntities(db.get());
+        first = entities[0].handle();
+        linked = entities[1].handle();
+        ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    }
+    cadb::Layout layout;
+    cadb::Damage damage;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk);
+    const cadb::RecordView* record = nullptr;
+    for (const cadb::RecordView& r : layout.records)
+        if (r.handle == linked.value())
+            record = &r;
+    ASSERT_NE(record, nullptr);
+    // The link is the one place in the record's data that holds the first entity's handle.
+    uint64_t target = first.value();
+    const uint8_t* found = std::search(record->data, record->data + record->size, reinterpret_cast<const uint8_t*>(&target),
+                                       reinterpret_cast<const uint8_t*>(&target) + sizeof target);
+    ASSERT_NE(found, record->data + record->size);
+    size_t at = static_cast<size_t>(found - bytes.data());
+    size_t crcAt = crcOffsetOf(bytes, *record);
+    patchWithCrc(bytes, at, AcDbHandle::kLimit + 5, record->offset, crcAt);
+
+    Acad::ErrorStatus es;
+    std::string error;
+    auto db = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "link.cadb", &es, &error);
+    ASSERT_TRUE(db) << error;
+    auto* proxy = AcDbProxyEntity::cast(objectOf(db.get(), linked));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_NE(proxy->proxyData().reason.find("eInvalidInput"), std::string::npos) << proxy->proxyData().reason;
+    std::vector<uint8_t> again;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), again), Acad::eOk);
+    EXPECT_EQ(again, bytes) << "the object's bytes go back unchanged";
 }
