@@ -25,15 +25,21 @@ void fuzzLoadPipeModule()
 
 const std::string& fuzzPrefix()
 {
-    static const std::string prefix = [] {
+    // Kept to the very end (never destroyed), so that the folder can still be removed at exit.
+    static const std::string* prefix = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "cadhost-fuzz-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        std::string folder = made ? made : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(folder + "/drive_c");
-        ::setenv("CADHOST_PREFIX", folder.c_str(), 1);
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        std::filesystem::create_directories(pattern + "/drive_c");
+        ::setenv("CADHOST_PREFIX", pattern.c_str(), 1);
+        auto* folder = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(fuzzPrefix(), ignored);
+        });
         return folder;
     }();
-    return prefix;
+    return *prefix;
 }
 
 void fuzzWritePrefixFile(const std::string& relativePath, const uint8_t* data, size_t size)
