@@ -40,7 +40,7 @@ $(FUZZ_BUILD)/build.ninja:
 # Only the fuzz targets: the host library of this build is instrumented, and the program and the
 # tests, which are not, cannot link against it.
 fuzz: setup $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target cadb_reader_fuzz dxf_reader_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 $(BENCH_BUILD)/build.ninja:

@@ -2,6 +2,7 @@
 // and the label anchors are free handles. A vertical riser shown as its plan symbol offers only
 // the start point and the riser text.
 #include "display/plan_view.h"
+#include "host/ge/finite.h"
 #include "host/ge/linear_entities.h"
 #include "pipe/pipe.h"
 
@@ -13,6 +14,22 @@ bool riserInPlan(const PipeRecord& r)
 {
     return planViewFlag() && r.StartPoint.x == r.EndPoint.x && r.StartPoint.y == r.EndPoint.y &&
            isRiserKind(r.IsRN);
+}
+
+constexpr AcGePoint3d PipeRecord::*kPlacedPoints[] = {&PipeRecord::MidPoint,     &PipeRecord::StartPoint,
+                                                      &PipeRecord::EndPoint,     &PipeRecord::StrDiamLoc,
+                                                      &PipeRecord::StrLengthLoc, &PipeRecord::TextLoc,
+                                                      &PipeRecord::RNTextLoc};
+
+// Whether every point stays finite when moved, and the length between the ends with them: an
+// edit that would leave an infinite or undefined coordinate is refused before anything changes.
+template <class Move>
+bool staysFinite(const PipeRecord& r, Move move)
+{
+    for (AcGePoint3d PipeRecord::*p : kPlacedPoints)
+        if (!cadhostIsFinite(move(r.*p)))
+            return false;
+    return std::isfinite(move(r.StartPoint).distanceTo(move(r.EndPoint)));
 }
 }  // namespace
 
@@ -32,6 +49,10 @@ Acad::ErrorStatus ziruzUvod::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDb
 
 Acad::ErrorStatus ziruzUvod::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
 {
+    // Every point is tried with the offset, moved by the grip or not: only a drawing already at
+    // the edge of the range can be refused for a point that would stay.
+    if (!staysFinite(m, [&offset](const AcGePoint3d& p) { return p + offset; }))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
     if (indices.isEmpty() || offset.isZeroLength(AcGeContext::gTol))
         return Acad::eOk;
@@ -143,10 +164,10 @@ Acad::ErrorStatus ziruzUvod::subGetGeomExtents(AcDbExtents& extents) const
 // the rotations, the text sizes and the diameter keep their values.
 Acad::ErrorStatus ziruzUvod::subTransformBy(const AcGeMatrix3d& xform)
 {
+    if (!staysFinite(m, [&xform](AcGePoint3d p) { return p.transformBy(xform); }))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
-    for (AcGePoint3d PipeRecord::*p : {&PipeRecord::MidPoint, &PipeRecord::StartPoint, &PipeRecord::EndPoint,
-                                       &PipeRecord::StrDiamLoc, &PipeRecord::StrLengthLoc, &PipeRecord::TextLoc,
-                                       &PipeRecord::RNTextLoc})
+    for (AcGePoint3d PipeRecord::*p : kPlacedPoints)
         (m.*p).transformBy(xform);
     setDefaultTextPos();
     return Acad::eOk;

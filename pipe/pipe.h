@@ -274,9 +274,9 @@ protected:
 
 private:
     friend class PipeFieldAccess;
-    Acad::ErrorStatus replaceText(wchar_t* PipeRecord::*field, const wchar_t* text);
-    Acad::ErrorStatus moveEnd(AcGePoint3d PipeRecord::*end, const AcGePoint3d& p);
-    double indexedCoordinate(const AcGePoint3d& p, short index) const;
+    ZIRUZ_HIDDEN Acad::ErrorStatus replaceText(wchar_t* PipeRecord::*field, const wchar_t* text);
+    ZIRUZ_HIDDEN Acad::ErrorStatus moveEnd(AcGePoint3d PipeRecord::*end, const AcGePoint3d& p);
+    ZIRUZ_HIDDEN double indexedCoordinate(const AcGePoint3d& p, short index) const;
 
     PipeRecord m;
     PipeTransientObjReactor* m_reactor = nullptr;

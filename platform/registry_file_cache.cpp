@@ -88,4 +88,10 @@ std::shared_ptr<const RegistryHive> loadRegistryFile(const std::filesystem::path
   return hive;
 }
 
+void forgetRegistryFiles() {
+  Cache& cache = theCache();
+  const std::lock_guard lock(cache.mutex);
+  cache.files.clear();
+}
+
 }  // namespace platform

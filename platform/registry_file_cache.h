@@ -13,4 +13,8 @@ namespace platform {
 // once per version of the file as "<file>:<line>: <cause>" on standard error.
 std::shared_ptr<const RegistryHive> loadRegistryFile(const std::filesystem::path& file, RegistryRoot root);
 
+// Drops every parsed file, so that the next call reads the disk again (tests and fuzzing rewrite
+// a file faster than its modification time moves).
+void forgetRegistryFiles();
+
 }  // namespace platform

@@ -1,14 +1,14 @@
 #pragma once
 #include "host/db/object_reactor.h"
 #include "host/ut/array.h"
-#include "module/export.h"
 
 class ziruzUvod;
 
 // Follows pipes through copy and erase: a copy is marked as a user-defined permanent pipe and
 // loses its links to the source's companions; an erased pipe takes its ground line and block
-// reference with it. Transient: it lives in memory only and is never filed.
-class ZIRUZ_EXPORT PipeTransientObjReactor : public AcDbObjectReactor {
+// reference with it. Transient: it lives in memory only and is never filed. Private to the
+// module: nothing outside may reach its state.
+class PipeTransientObjReactor : public AcDbObjectReactor {
 public:
     PipeTransientObjReactor() = default;
     // Detaches from every object it still watches; an object that cannot be opened is reported

@@ -6,6 +6,7 @@
 #include "host/db/database.h"
 #include "host/db/open_object.h"
 #include "host/filer/dwg_filer.h"
+#include "host/ge/finite.h"
 #include "host/filer/dxf_filer.h"
 
 CADHOST_RX_DEFINE(AcDbBlockReference, AcDbEntity, L"INSERT", []() -> AcRxObject* { return new AcDbBlockReference; })
@@ -34,10 +35,14 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double angle)
 
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& xform)
 {
-    assertWriteEnabled();
     AcGeVector3d xAxis(std::cos(m_rotation), std::sin(m_rotation), 0);
     xAxis.transformBy(xform);
-    m_position.transformBy(xform);
+    AcGePoint3d position = m_position;
+    position.transformBy(xform);
+    if (!cadhostIsFinite(position) || !cadhostIsFinite(xAxis))
+        return Acad::eInvalidInput;
+    assertWriteEnabled();
+    m_position = position;
     m_rotation = std::atan2(xAxis.y, xAxis.x);
     return Acad::eOk;
 }

@@ -48,6 +48,8 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
     // Never hand out a handle that a forward reference already holds.
     while (m_byHandle.find(m_handseed.value()))
         ++m_handseed;
+    if (!m_handseed.isUsable())
+        return Acad::eOutOfMemory;  // every usable handle is given out
     return addAcDbObjectWithHandle(id, object, m_handseed, owner);
 }
 
@@ -59,7 +61,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObjectWithHandle(AcDbObjectId& id, AcDbOb
         return Acad::eNullObjectPointer;
     if (object->database())
         return Acad::eAlreadyInDb;
-    if (handle.isNull())
+    if (!handle.isUsable())
         return Acad::eInvalidInput;
     AcDbStub* stub = m_byHandle.find(handle.value());
     if (stub && stub->object)
@@ -91,6 +93,8 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool createIfM
     }
     if (!createIfMissing)
         return Acad::eUnknownHandle;
+    if (!handle.isUsable())
+        return Acad::eInvalidInput;
     id = AcDbObjectId(newStub(handle));
     return Acad::eOk;
 }
@@ -101,10 +105,13 @@ void AcDbDatabase::cadhostDrop(AcDbObjectId id)
         stub->erased = true;
 }
 
-void AcDbDatabase::setHandseed(AcDbHandle seed)
+Acad::ErrorStatus AcDbDatabase::setHandseed(AcDbHandle seed)
 {
+    if (seed.value() > AcDbHandle::kLimit)
+        return Acad::eInvalidInput;
     if (m_handseed < seed)
         m_handseed = seed;
+    return Acad::eOk;
 }
 
 AcDbObjectId AcDbDatabase::addOwned(AcDbObject* object, AcDbObjectId owner)

@@ -40,8 +40,8 @@ public:
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfMissing, const AcDbHandle& handle,
                                       uint32_t xRefId = 0);
     AcDbHandle handseed() const { return m_handseed; }
-    // The seed never moves below a handle in use.
-    void setHandseed(AcDbHandle seed);
+    // The seed never moves below a handle in use; eInvalidInput above AcDbHandle::kLimit.
+    Acad::ErrorStatus setHandseed(AcDbHandle seed);
     // Host use, reading a DXF document this host wrote: the objects the document made for the
     // drawing are dropped again (erased, no undo, no reactors) and the seed goes back to what
     // the drawing had. Handles of dropped objects are never given out again.

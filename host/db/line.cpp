@@ -2,6 +2,7 @@
 
 #include "host/filer/dwg_filer.h"
 #include "host/filer/dxf_filer.h"
+#include "host/ge/finite.h"
 #include "host/gi/world_draw.h"
 
 CADHOST_RX_DEFINE(AcDbLine, AcDbCurve, L"LINE", []() -> AcRxObject* { return new AcDbLine; })
@@ -33,9 +34,14 @@ bool AcDbLine::subWorldDraw(AcGiWorldDraw* wd)
 
 Acad::ErrorStatus AcDbLine::subTransformBy(const AcGeMatrix3d& xform)
 {
+    AcGePoint3d start = m_start, end = m_end;
+    start.transformBy(xform);
+    end.transformBy(xform);
+    if (!cadhostIsFinite(start) || !cadhostIsFinite(end))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
-    m_start.transformBy(xform);
-    m_end.transformBy(xform);
+    m_start = start;
+    m_end = end;
     return Acad::eOk;
 }
 
@@ -57,6 +63,9 @@ Acad::ErrorStatus AcDbLine::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbI
 
 Acad::ErrorStatus AcDbLine::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
 {
+    for (int i : indices)
+        if ((i == 0 && !cadhostIsFinite(m_start + offset)) || (i == 1 && !cadhostIsFinite(m_end + offset)))
+            return Acad::eInvalidInput;
     assertWriteEnabled();
     for (int i : indices) {
         if (i == 0)

@@ -112,8 +112,9 @@ bool readDouble(const char* first, const char* last, double& value)
         value = negative ? -v : v;
         return true;
     }
+    // "nan" and "inf" are refused as "1e999" is: a coordinate is always finite.
     auto r = std::from_chars(first, last, value);
-    return r.ec == std::errc() && r.ptr == last;
+    return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }
 
 }  // namespace dxf

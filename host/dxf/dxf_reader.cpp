@@ -178,7 +178,7 @@ private:
     bool handle(const dxf::Group& g, uint64_t& v)
     {
         return dxf::parseHandle(g.value, v) ||
-               error(g.line + 1, "group " + std::to_string(g.code) + ": \"" + std::string(g.value.substr(0, 40)) + "\" is not a handle");
+               error(g.line + 1, "group " + std::to_string(g.code) + ": \"" + std::string(g.value.substr(0, 40)) + "\" is not a handle (hexadecimal, below 4000000000000000)");
     }
 
     // ----- HEADER and CLASSES.
@@ -333,7 +333,7 @@ private:
         layout.dataStart += skip;
         layout.xdataStart += skip;
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the table's handle is not a handle");
+            return error(layout.badLine + 1, "the table's handle is not a handle (hexadecimal, below 4000000000000000)");
         m_db->cadhostKeptDxf().tables.push_back({name, layout.handle, {}});
         AcDbSymbolTable* table = nullptr;
         if (name == "LAYER")
@@ -504,7 +504,7 @@ private:
             upgradeR12(tableId, true);
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the record's handle is not a handle");
+            return error(layout.badLine + 1, "the record's handle is not a handle (hexadecimal, below 4000000000000000)");
         std::wstring name;
         for (size_t i = layout.dataStart; i < layout.xdataStart; ++i)
             if (m_groups[i].code == 2) {
@@ -823,7 +823,7 @@ private:
     bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id)
     {
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the object's handle is not a handle");
+            return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
         if (layout.hasOwner)
             owner = AcDbObjectId();  // the file's owner
         if ((m_type == "ACAD_PROXY_ENTITY" || m_type == "ACAD_PROXY_OBJECT") && hostProxyData(layout))
@@ -962,7 +962,7 @@ private:
     {
         dxf::ObjectLayout layout = dxf::layoutObject(m_groups.data(), m_groups.size());
         if (layout.badHandle)
-            return error(layout.badLine + 1, "the object's handle is not a handle");
+            return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
         if (m_type == "DICTIONARY")
             return readDictionary(layout);
         AcDbObjectId id;

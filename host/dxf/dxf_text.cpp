@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/db/handle.h"
 #include "host/dxf/dxf_numbers.h"
 
 namespace dxf {
@@ -257,7 +258,7 @@ bool parseHandle(std::string_view text, uint64_t& handle)
     }
     if (i > 0)
         handle = value;  // as std::from_chars, which keeps the number before a stray character
-    return i == text.size();
+    return i == text.size() && value < AcDbHandle::kLimit;
 }
 
 Tokenizer::Tokenizer(const char* data, size_t size) : m_data(data), m_size(size)

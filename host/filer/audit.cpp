@@ -1,5 +1,7 @@
 #include "host/filer/audit.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -41,7 +43,42 @@ private:
     }
 };
 
+// Notes each number an object files that is infinite or not a number.
+class NonFiniteCollector : public MemoryDwgFiler {
+public:
+    explicit NonFiniteCollector(AcDbDatabase* db) : MemoryDwgFiler(AcDb::kIdFiler, db) {}
+    size_t count = 0;
+
+    Acad::ErrorStatus writeDouble(double v) override { return note({v}); }
+    Acad::ErrorStatus writePoint3d(const AcGePoint3d& p) override { return note({p.x, p.y, p.z}); }
+    Acad::ErrorStatus writeVector3d(const AcGeVector3d& v) override { return note({v.x, v.y, v.z}); }
+
+private:
+    Acad::ErrorStatus note(std::initializer_list<double> values)
+    {
+        for (double v : values)
+            count += !std::isfinite(v);
+        return Acad::eOk;
+    }
+};
+
 std::string hex(uint64_t h) { return cadb::handleText(h); }
+
+// A coordinate or number that is infinite or not a number, by handle: no edit makes one, but a
+// file may hold one.
+void reportNonFinite(AcDbObject* o, AcDbDatabase* db, AuditReport& report)
+{
+    NonFiniteCollector collector(db);
+    bool opened = !o->isReadEnabled() && o->cadhostOpen(AcDb::kForRead) == Acad::eOk;
+    o->dwgOutFields(&collector);
+    if (opened)
+        o->close();
+    if (collector.count)
+        report.findings.push_back({AuditFinding::Kind::kNonFinite, o->getDbHandle().value(),
+                                   "handle " + hex(o->getDbHandle().value()) + " (" + cadhostToUtf8(o->isA()->name()) +
+                                       "): " + std::to_string(collector.count) +
+                                       " numbers are infinite or not a number"});
+}
 
 std::string describe(const AcDbObject* o)
 {
@@ -124,6 +161,7 @@ void auditDatabase(AcDbDatabase* db, AuditReport& report)
         o->dwgOutFields(&collector);
         if (opened)
             o->close();
+        reportNonFinite(o, db, report);
         collector.ids.push_back(o->ownerId());
         for (const AcDbObjectId& id : collector.ids) {
             if (id.isNull() || id.isValid())

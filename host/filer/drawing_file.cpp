@@ -443,7 +443,11 @@ public:
             return fail(status, error);
         }
         const cadb::HeaderVariables& h = m_layout.header;
-        m_db->setHandseed(AcDbHandle(h.handseed));
+        if (m_db->setHandseed(AcDbHandle(h.handseed)) != Acad::eOk) {
+            m_problem = "header: the handle seed " + cadb::handleText(h.handseed) + " is above " +
+                        AcDbHandle::kLimitText + ", where usable handles end";
+            return fail(status, error);
+        }
         m_db->setUserr1(h.userr1);
         m_db->setUserr2(h.userr2);
         if (m_db->setLunits(h.lunits) != Acad::eOk || m_db->setLuprec(h.luprec) != Acad::eOk) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/db/handle.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/ut/crc32.h"
 #include "host/ut/strings.h"
@@ -76,6 +77,17 @@ struct Scanner {
     }
 
     Acad::ErrorStatus status() const { return damaged ? Acad::eCorruptRecord : Acad::eOk; }
+
+    // A record that runs past the end: the file is truncated unless it still ends with a sound
+    // end marker, when the record's own tag or size fields are what is damaged.
+    std::string cutShort() const
+    {
+        const size_t marker = 1 + 8 + 4;
+        bool markerFollows = size >= marker && data[size - marker] == kEndTag &&
+                             (!checkCrc || load<uint32_t>(data + size - 4) == crcOf(data + size - marker, 9));
+        return markerFollows ? "its size runs past the end marker: the record is damaged"
+                             : "the file ends inside the record: it is truncated";
+    }
 
     Acad::ErrorStatus run()
     {
@@ -205,14 +217,15 @@ struct Scanner {
             }
             ++number;
             if (tag != kRecordTag) {
-                report(number, 0, pos,
+                // The handle bytes after a damaged tag are likely intact: name them when present.
+                report(number, size - pos >= 13 ? load<uint64_t>(data + pos + 5) : 0, pos,
                        "no record starts at offset " + std::to_string(pos) + " (tag byte " + std::to_string(tag) +
-                           "): the file is damaged",
+                           "): the record's tag is damaged",
                        true);
                 return;
             }
             if (size - pos < kRecordPrefixSize + 4) {
-                report(number, 0, pos, "the file ends inside the record: it is truncated", true);
+                report(number, size - pos >= 13 ? load<uint64_t>(data + pos + 5) : 0, pos, cutShort(), true);
                 return;
             }
             RecordView r;
@@ -225,27 +238,27 @@ struct Scanner {
             r.size = load<uint32_t>(data + pos + 22);
             size_t end = pos + kRecordPrefixSize;
             if (r.size > size - end) {
-                report(number, r.handle, pos, "the file ends inside the record: it is truncated", true);
+                report(number, r.handle, pos, cutShort(), true);
                 return;
             }
             r.data = data + end;
             end += r.size;
             if (r.flags & kFlagGraphics) {
                 if (size - end < 4) {
-                    report(number, r.handle, pos, "the file ends inside the record: it is truncated", true);
+                    report(number, r.handle, pos, cutShort(), true);
                     return;
                 }
                 r.graphicsSize = load<uint32_t>(data + end);
                 end += 4;
                 if (r.graphicsSize > size - end) {
-                    report(number, r.handle, pos, "the file ends inside the record: it is truncated", true);
+                    report(number, r.handle, pos, cutShort(), true);
                     return;
                 }
                 r.graphics = data + end;
                 end += r.graphicsSize;
             }
             if (size - end < 4) {
-                report(number, r.handle, pos, "the file ends inside the record: it is truncated", true);
+                report(number, r.handle, pos, cutShort(), true);
                 return;
             }
             uint32_t stored = load<uint32_t>(data + end);
@@ -265,6 +278,9 @@ struct Scanner {
                           std::to_string(layout.classes.size()) + " classes)";
             else if (r.handle == 0)
                 problem = "the record has the null handle";
+            else if (!AcDbHandle(r.handle).isUsable() || r.owner >= AcDbHandle::kLimit)
+                problem = std::string(r.owner >= AcDbHandle::kLimit ? "its owner's" : "its") +
+                          " handle is at or above " + AcDbHandle::kLimitText + ", where usable handles end";
             else if (r.flags & ~kKnownFlags)
                 problem = "unknown record flags " + std::to_string(r.flags);
             else if (r.flags & kFlagErased)

@@ -172,10 +172,11 @@ Acad::ErrorStatus MemoryDwgFiler::readId(AcDbObjectId* id)
         *id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(v)));
         return Acad::eOk;
     }
-    // A handle that is not read yet becomes a stub the later record fills in.
-    if (m_database)
-        m_database->getAcDbObjectId(*id, true, AcDbHandle(v));
-    return Acad::eOk;
+    // A handle that is not read yet becomes a stub the later record fills in. One beyond the
+    // usable range names nothing a drawing can hold: the object is not read (a proxy keeps it).
+    if (m_database && m_database->getAcDbObjectId(*id, true, AcDbHandle(v)) != Acad::eOk)
+        m_status = Acad::eInvalidInput;
+    return m_status;
 }
 
 #define CADHOST_FILER_ID(Name, Type)                                                  \

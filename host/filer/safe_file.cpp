@@ -1,6 +1,8 @@
 #include "host/filer/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string_view>
 
 namespace {
 std::atomic<size_t> g_failAfter{SIZE_MAX};
@@ -33,6 +38,74 @@ std::string folderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a name stands for: a symbolic link is followed to the file it names (which need not
+// exist yet), so that saving through a link replaces that file and keeps the link.
+std::string followLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return current;
+        target.resize(static_cast<size_t>(n));
+        current = target.front() == '/' ? target : folderOf(current) + "/" + target;
+    }
+    return current;
+}
+
+// A file-size limit sends SIGXFSZ, which would end the process without a word; ignored, the
+// write fails with EFBIG and the save reports it as it reports a full disk. A handler the
+// program installed itself is left alone.
+void letFileSizeLimitFailWrites()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
+// Temporary files are named "<name>.tmp-<process id>-XXXXXX". Those of the same drawing whose
+// process is gone are what a killed save left behind; each save clears them. (Names of the
+// older form "<name>.tmp-XXXXXX" never belong to a running save of this kind.)
+void removeStaleTemporaries(const std::string& path)
+{
+    std::string prefix = nameOf(path) + ".tmp-";
+    std::string folder = folderOf(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix))
+            continue;
+        std::string_view rest = name.substr(prefix.size());
+        bool stale = rest.size() == 6 && rest.find('-') == std::string_view::npos;
+        size_t dash = rest.find('-');
+        if (!stale && dash != std::string_view::npos && dash > 0 && rest.size() - dash == 7) {
+            std::string pidText(rest.substr(0, dash));
+            char* end = nullptr;
+            long pid = std::strtol(pidText.c_str(), &end, 10);
+            stale = *end == '\0' && pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+                    errno == ESRCH;
+        }
+        if (stale)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Writes everything or fails; the test seam cuts the write where it was asked to. fileSize counts
@@ -140,7 +213,10 @@ Acad::ErrorStatus ReplacingFile::begin(const std::string& path, std::string* err
         setError(error, "no file name given");
         return Acad::eInvalidInput;
     }
-    std::string temp = path + ".tmp-XXXXXX";
+    letFileSizeLimitFailWrites();
+    m_target = followLinks(path);
+    removeStaleTemporaries(m_target);
+    std::string temp = m_target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     m_fd = ::mkstemp(temp.data());
     if (m_fd < 0) {
         setError(error, path + ": cannot create a temporary file beside it: " + std::strerror(errno));
@@ -151,7 +227,7 @@ Acad::ErrorStatus ReplacingFile::begin(const std::string& path, std::string* err
     // those of the file it replaces.
     struct stat old {};
     mode_t mode = 0666;
-    if (::stat(path.c_str(), &old) == 0) {
+    if (::stat(m_target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -186,18 +262,18 @@ Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
     if (::close(fd) != 0)
         return fail("closing the temporary file failed", error);
     std::string cause;
-    if (!keepBackup(m_path, cause)) {
+    if (!keepBackup(m_target, cause)) {
         abandon();
         setError(error, m_path + ": keeping the previous file as a backup failed: " + cause +
                             "; the previous file is unchanged");
         return Acad::eFileAccessError;
     }
-    if (::rename(m_temp.c_str(), m_path.c_str()) != 0)
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
         return fail("renaming the temporary file into place failed", error);
     m_temp.clear();
     if (sync) {
         // The rename itself reaches the disk once the folder is synced.
-        int dir = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int dir = ::open(folderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             flushToDisk(dir, true);
             ::close(dir);

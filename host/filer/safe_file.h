@@ -13,6 +13,11 @@
 // failure the old file is left whole, the temporary file is removed, and the error names the
 // step and the cause. Without sync the flush to disk is skipped (benchmarks).
 //
+// A name that is a symbolic link stands for the file it names: that file is replaced (its backup
+// beside it) and the link stays. Temporary files carry the saving process's id; a save removes
+// those of the same file that a killed save left. A file-size limit fails the write (EFBIG) with
+// the same kind of message as a full disk instead of ending the process.
+//
 // The content may come in pieces as it is made (write), so that a large drawing never has to
 // be held whole in memory; a replacement that is not committed is undone when it goes away.
 class ReplacingFile {
@@ -34,7 +39,8 @@ public:
 private:
     Acad::ErrorStatus fail(const std::string& step, std::string* error);
 
-    std::string m_path;
+    std::string m_path;    // the name given, for messages
+    std::string m_target;  // the file replaced: the path, or the file its links lead to
     std::string m_temp;
     int m_fd = -1;
     size_t m_written = 0;

@@ -71,11 +71,20 @@ bool AcRxDynamicLinker::loadModule(const wchar_t* path, bool printIt)
     auto* module = new Module{path, handle, entry};
     m_modules.push_back(module);
     m_initialising = module;
+    m_takenClasses.clear();
     AcRx::AppRetCode ret = entry(AcRx::kInitAppMsg, module);
     m_initialising = nullptr;
-    if (ret != AcRx::kRetOK) {
-        m_lastError = L"the module refused to initialise";
+    if (ret != AcRx::kRetOK || !m_takenClasses.empty()) {
+        if (ret != AcRx::kRetOK) {
+            m_lastError = L"the module refused to initialise";
+        } else {
+            const AcRxClass* taken = m_takenClasses.front();
+            const Module* owner = findByHandle(taken->owningModule());
+            m_lastError = cadhostFormat(L"its class %s is registered already by %s; not loaded", taken->name(),
+                                        owner ? owner->path.c_str() : L"another module");
+        }
         entry(AcRx::kUnloadAppMsg, module);
+        m_takenClasses.clear();
         m_modules.pop_back();
         dlclose(handle);
         delete module;
@@ -84,6 +93,20 @@ bool AcRxDynamicLinker::loadModule(const wchar_t* path, bool printIt)
     if (printIt)
         std::fprintf(stdout, "Loaded %s\n", file.c_str());
     return true;
+}
+
+void AcRxDynamicLinker::cadhostNoteTakenClass(AcRxClass* cls)
+{
+    if (m_initialising && cls && cls->owningModule() && cls->owningModule() != m_initialising)
+        m_takenClasses.push_back(cls);
+}
+
+bool AcRxDynamicLinker::cadhostKeepsClass(const AcRxClass* cls) const
+{
+    for (const AcRxClass* taken : m_takenClasses)
+        if (taken == cls)
+            return true;
+    return false;
 }
 
 bool AcRxDynamicLinker::unloadModule(const wchar_t* path, bool printIt)

@@ -28,6 +28,11 @@ public:
 
     // The module whose initialise message is being processed (classes created then belong to it).
     void* initialisingModule() const { return m_initialising; }
+    // newAcRxClass found the name taken: when another module registered it, the module being
+    // initialised is refused once its initialisation returns, rather than adopt the other's class.
+    void cadhostNoteTakenClass(AcRxClass* cls);
+    // While a refused module unloads, the classes it found taken stay with their owners.
+    bool cadhostKeepsClass(const AcRxClass* cls) const;
 
     ~AcRxDynamicLinker() override;
 
@@ -44,6 +49,7 @@ private:
 
     std::vector<Module*> m_modules;
     void* m_initialising = nullptr;
+    std::vector<AcRxClass*> m_takenClasses;  // by the module being initialised
     std::wstring m_lastError;
 };
 

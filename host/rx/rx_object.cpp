@@ -70,8 +70,10 @@ AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName
 {
     if (!className || !*className)
         return nullptr;
-    if (AcRxClass* existing = acrxFindAcRxClass(className))
+    if (AcRxClass* existing = acrxFindAcRxClass(className)) {
+        acrxDynamicLinker()->cadhostNoteTakenClass(existing);
         return existing;
+    }
     auto* cls = new AcRxClass(className, parentClassName, dwgVersion, maintenanceVersion, proxyFlags,
                               pseudoConstructor, dxfName, appName, appNameChange);
     cls->setParent(parentClassName ? acrxFindAcRxClass(parentClassName) : nullptr);
@@ -82,7 +84,7 @@ AcRxClass* newAcRxClass(const wchar_t* className, const wchar_t* parentClassName
 
 void deleteAcRxClass(AcRxClass* classObj)
 {
-    if (!classObj)
+    if (!classObj || acrxDynamicLinker()->cadhostKeepsClass(classObj))
         return;
     AcRxDictionary* classes = acrxClassDictionary();
     if (classes->at(classObj->name()) == classObj)

@@ -14,11 +14,15 @@ for member in 'ziruzUvod::set(' 'ziruzUvod::getStrDiam()' 'ziruzUvod::dwgOutFiel
               'AcSizeFlCountLines()' 'getAcSizeFlDiaString(int, double)'; do
   grep -qF "$member" <<<"$demangled" || { echo "missing C++ export: $member"; fail=1; }
 done
-# Internal helpers stay hidden: everything exported is an entry point, a pipe or reactor member,
-# or one of the size and settings functions of the interface.
+# The pipe's private helpers and the reactor stay inside the module.
+for hidden in 'ziruzUvod::replaceText(' 'ziruzUvod::moveEnd(' 'ziruzUvod::indexedCoordinate(' 'PipeTransientObjReactor'; do
+  if grep -qF "$hidden" <<<"$demangled"; then echo "exported but private: $hidden"; fail=1; fi
+done
+# Internal helpers stay hidden: everything exported is an entry point, a pipe member, or one of
+# the size and settings functions of the interface.
 unexpected=$(awk '{ $1=""; $2=""; print substr($0,3) }' <<<"$demangled" |
   grep -vE '^(acrxEntryPoint|acrxGetApiVersion|convertDoubleDiameterToCString|resetWpipesDictionaryMemory|showWPIPEDBXDict)$' |
-  grep -vE '^(ziruzUvod::|PipeTransientObjReactor::|typeinfo|vtable|AcSizeFlCountLines|convertStringDiameterToDouble|getAcSizeFlDiaString)' |
+  grep -vE '^(ziruzUvod::|typeinfo for ziruzUvod|typeinfo name for ziruzUvod|vtable for ziruzUvod|AcSizeFlCountLines|convertStringDiameterToDouble|getAcSizeFlDiaString)' |
   grep -vE '^(_init|_fini|_edata|_end|__bss_start)$' |
   grep -vE '^(__odr_asan|std::)|^[a-z ]+ std::' || true)  # sanitizer markers, the standard library's inline variables and templates
 if [ -n "$unexpected" ]; then

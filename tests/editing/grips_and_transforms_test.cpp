@@ -1,4 +1,10 @@
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
 #include "display/plan_view.h"
+#include "host/db/line.h"
 #include "pipe_fixture.h"
 
 namespace {
@@ -211,4 +217,57 @@ TEST_F(GripsTest, TransformsMoveThePointsAndKeepTheLength)
     PipeRecord turned = recordOf(id);
     EXPECT_TRUE(turned.EndPoint.isEqualTo(AcGePoint3d(0, 20, 0)));
     EXPECT_TRUE(turned.MidPoint.isEqualTo(AcGePoint3d(0, 10, 0)));
+}
+
+// An edit whose result would not be finite is refused before anything changes: pipes and the
+// host's own entities alike.
+TEST_F(GripsTest, EditsThatWouldLeaveAPointNotFiniteAreRefused)
+{
+    const double nan = std::nan("");
+    const AcGeMatrix3d transforms[] = {
+        AcGeMatrix3d::scaling(1e308),
+        AcGeMatrix3d::translation(AcGeVector3d(1.7e308, 0, 0)),
+        AcGeMatrix3d::translation(AcGeVector3d(0, nan, 0)),
+        AcGeMatrix3d::rotation(nan, AcGeVector3d(0, 0, 1)),
+        AcGeMatrix3d::scaling(std::numeric_limits<double>::infinity()),
+    };
+    // Near the top of the range already: one more move of the same size overflows.
+    AcDbObjectId id = addPipe(AcGePoint3d(1e308, 0, 0), AcGePoint3d(1.5e308, 0, 0));
+    auto* line = new AcDbLine(AcGePoint3d(1e308, 0, 0), AcGePoint3d(1.5e308, 0, 0));
+    AcDbObjectId lineId = append(line);
+    const PipeRecord before = recordOf(id);
+    for (size_t i = 0; i < std::size(transforms); ++i) {
+        SCOPED_TRACE(i);
+        {
+            ScopedOpen<ziruzUvod> p(id, AcDb::kForWrite);
+            EXPECT_EQ(p->transformBy(transforms[i]), Acad::eInvalidInput);
+        }
+        ScopedOpen<AcDbLine> l(lineId, AcDb::kForWrite);
+        EXPECT_EQ(l->transformBy(transforms[i]), Acad::eInvalidInput);
+        EXPECT_EQ(l->startPoint().x, 1e308);
+    }
+    for (int grip : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(grip);
+        EXPECT_EQ(moveGrips(id, {grip}, AcGeVector3d(1e308, 0, 0)), Acad::eInvalidInput);
+        EXPECT_EQ(moveGrips(id, {grip}, AcGeVector3d(nan, 0, 0)), Acad::eInvalidInput);
+    }
+    {
+        ScopedOpen<ziruzUvod> p(id, AcDb::kForWrite);
+        AcDbIntArray ends;
+        ends.append(0);
+        EXPECT_EQ(p->moveStretchPointsAt(ends, AcGeVector3d(1e308, 0, 0)), Acad::eInvalidInput);
+        ScopedOpen<AcDbLine> l(lineId, AcDb::kForWrite);
+        EXPECT_EQ(l->moveGripPointsAt(ends, AcGeVector3d(0, 0, nan)), Acad::eInvalidInput);
+    }
+    const PipeRecord after = recordOf(id);
+    for (AcGePoint3d PipeRecord::*f : {&PipeRecord::StartPoint, &PipeRecord::EndPoint, &PipeRecord::MidPoint,
+                                       &PipeRecord::TextLoc, &PipeRecord::StrLengthLoc, &PipeRecord::StrDiamLoc,
+                                       &PipeRecord::RNTextLoc})
+        EXPECT_TRUE(std::memcmp(&(after.*f), &(before.*f), sizeof(AcGePoint3d)) == 0);
+    EXPECT_EQ(after.Length, before.Length);
+
+    // The same edits on a pipe of ordinary size are done.
+    AcDbObjectId small = addPipe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    EXPECT_EQ(moveGrips(small, {0}, AcGeVector3d(1e300, 0, 0)), Acad::eOk);
+    EXPECT_EQ(recordOf(small).StartPoint.x, 1e300);
 }

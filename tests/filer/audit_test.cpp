@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "filer_fixture.h"
+#include "host/db/line.h"
 #include "host/db/open_object.h"
 #include "host/filer/audit.h"
 #include "host/filer/drawing_file.h"
@@ -91,4 +94,22 @@ TEST_F(AuditTest, AnUnreadableFileIsOneFinding)
     AuditReport bad = cadhostAuditDrawingInMemory(reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), "j.dxf");
     ASSERT_EQ(bad.findings.size(), 1u) << bad.text();
     EXPECT_NE(bad.findings[0].text.find("line 14: group 10: \"abc\" is not a number"), std::string::npos) << bad.text();
+}
+
+// A coordinate that is infinite or not a number (which no edit makes, but a file may hold) is
+// reported by the handle of its object.
+TEST_F(AuditTest, NumbersThatAreNotFiniteAreReportedByHandle)
+{
+    auto db = makeSampleDrawing();
+    AcDbObjectId bad = addToModelSpace(db.get(), new AcDbLine(AcGePoint3d(std::nan(""), 0, 0), AcGePoint3d(1, 2, HUGE_VAL)));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    AuditReport report = cadhostAuditDrawingInMemory(bytes.data(), bytes.size(), "x.cadb");
+    ASSERT_EQ(report.findings.size(), 1u) << report.text();
+    const AuditFinding& finding = report.findings[0];
+    EXPECT_EQ(finding.kind, AuditFinding::Kind::kNonFinite);
+    EXPECT_EQ(finding.handle, bad.handle().value());
+    EXPECT_EQ(finding.text, "handle " + cadb::handleText(bad.handle().value()) +
+                                " (AcDbLine): 2 numbers are infinite or not a number");
+    EXPECT_FALSE(report.clean());
 }

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "host/db/open_object.h"
 #include "host/db/proxy_entity.h"
 #include "host/db/stub.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
 #include "host/filer/safe_file.h"
@@ -60,6 +62,22 @@ cadb::RecordView firstRecordOf(const std::vector<uint8_t>& bytes, const wchar_t*
             return r;
     ADD_FAILURE() << "no record of that class";
     return {};
+}
+// Writes a value at an offset and makes the CRC that covers [from, crcAt) right again, as a
+// hostile file whose checks all pass would.
+template <class T>
+void patchWithCrc(std::vector<uint8_t>& bytes, size_t at, T value, size_t from, size_t crcAt)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+    uint32_t crc = cadhostCrc32(bytes.data() + from, crcAt - from);
+    std::memcpy(bytes.data() + crcAt, &crc, sizeof crc);
+}
+
+// Where a record's CRC is.
+size_t crcOffsetOf(const std::vector<uint8_t>& bytes, const cadb::RecordView& r)
+{
+    const uint8_t* end = r.graphics ? r.graphics + r.graphicsSize : r.data + r.size;
+    return static_cast<size_t>(end - bytes.data());
 }
 }  // namespace
 
@@ -375,4 +393,121 @@ TEST_F(DrawingFileTest, AVersionOneFileStillOpens)
     auto old = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "v1.cadb", nullptr, &error);
     ASSERT_TRUE(old) << error;
     EXPECT_EQ(compareDrawings(db.get(), old.get()), "");
+}
+
+TEST_F(DrawingFileTest, HandlesAtTheTopOfTheRangeAreRefusedWithOneLine)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::RecordView r = firstRecordOf(bytes, L"FilerTestEntity");
+    const size_t crcAt = crcOffsetOf(bytes, r);
+    for (uint64_t handle : {~uint64_t(0), ~uint64_t(0) - 1, AcDbHandle::kLimit}) {
+        std::vector<uint8_t> hostile = bytes;
+        patchWithCrc(hostile, r.offset + 5, handle, r.offset, crcAt);
+        std::string error = openError(hostile);
+        EXPECT_NE(error.find("record " + std::to_string(r.number) + " (handle " + cadb::handleText(handle) + ")"),
+                  std::string::npos) << error;
+        EXPECT_NE(error.find("usable handles end"), std::string::npos) << error;
+    }
+    // The seed in the header, which a save would count on from.
+    std::vector<uint8_t> hostile = bytes;
+    size_t vars = sizeof cadb::kMagic + 8;
+    uint32_t varSize;
+    std::memcpy(&varSize, bytes.data() + sizeof cadb::kMagic + 4, sizeof varSize);
+    patchWithCrc(hostile, vars, ~uint64_t(0), 0, vars + varSize);
+    std::string error = openError(hostile);
+    EXPECT_NE(error.find("handle seed FFFFFFFFFFFFFFFF"), std::string::npos) << error;
+}
+
+TEST_F(DrawingFileTest, AHandleJustBelowTheLimitLoadsAndSavesInBothFormatsWithoutWrapping)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::RecordView r = firstRecordOf(bytes, L"FilerTestEntity");
+    patchWithCrc(bytes, r.offset + 5, AcDbHandle::kLimit - 1, r.offset, crcOffsetOf(bytes, r));
+    Acad::ErrorStatus es;
+    std::string error;
+    auto loaded = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "top.cadb", &es, &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->handseed().value(), AcDbHandle::kLimit);
+    std::vector<uint8_t> again;
+    EXPECT_EQ(cadhostSaveDrawingToMemory(loaded.get(), again), Acad::eOk);
+    EXPECT_TRUE(cadhostOpenDrawingFromMemory(again.data(), again.size(), "again.cadb", &es, &error)) << error;
+    std::string text;
+    ASSERT_EQ(cadhostWriteDxfToMemory(loaded.get(), text), Acad::eOk);
+    EXPECT_NE(text.find("\n3FFFFFFFFFFFFFFF\n"), std::string::npos);
+    // The document's own objects take the handles above, and no handle wraps to the bottom.
+    EXPECT_NE(text.find("$HANDSEED\n  5\n40000000000000"), std::string::npos);
+    // Nothing more may be added: every usable handle is given out.
+    AcDbObjectId id;
+    auto* extra = new AcDbLayerTableRecord;
+    EXPECT_EQ(loaded->addAcDbObject(id, extra, loaded->layerTableId()), Acad::eOutOfMemory);
+    delete extra;
+}
+
+TEST_F(DrawingFileTest, ADamagedTagOrSizeIsNamedDamagedWithItsRecordAndHandle)
+{
+    auto db = makeSampleDrawing();
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    cadb::RecordView r = firstRecordOf(bytes, L"FilerTestEntity");
+    std::string named = "record " + std::to_string(r.number) + " (handle " + cadb::handleText(r.handle) + ")";
+
+    std::vector<uint8_t> tag = bytes;
+    tag[r.offset] ^= 0x40;
+    std::string error = openError(tag);
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+    EXPECT_NE(error.find("tag is damaged"), std::string::npos) << error;
+
+    std::vector<uint8_t> size = bytes;
+    uint32_t huge = 0x7FFFFFF0;
+    std::memcpy(size.data() + r.offset + 22, &huge, sizeof huge);
+    error = openError(size);
+    EXPECT_NE(error.find(named), std::string::npos) << error;
+    EXPECT_NE(error.find("the record is damaged"), std::string::npos) << error;
+    EXPECT_EQ(error.find("truncated"), std::string::npos) << "the file goes on to its end marker: " << error;
+}
+
+// A link inside an object's data that points at or above the usable handles names nothing a
+// drawing can hold: the object is kept as a proxy with its bytes, and written back unchanged.
+TEST_F(DrawingFileTest, ALinkBeyondTheUsableHandlesKeepsItsObjectAsAProxy)
+{
+    std::vector<uint8_t> bytes;
+    AcDbHandle linked, first;
+    {
+        auto db = makeSampleDrawing();
+        std::vector<AcDbObjectId> entities = modelSpaceEntities(db.get());
+        first = entities[0].handle();
+        linked = entities[1].handle();
+        ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes), Acad::eOk);
+    }
+    cadb::Layout layout;
+    cadb::Damage damage;
+    ASSERT_EQ(cadb::scan(bytes.data(), bytes.size(), layout, &damage), Acad::eOk);
+    const cadb::RecordView* record = nullptr;
+    for (const cadb::RecordView& r : layout.records)
+        if (r.handle == linked.value())
+            record = &r;
+    ASSERT_NE(record, nullptr);
+    // The link is the one place in the record's data that holds the first entity's handle.
+    uint64_t target = first.value();
+    const uint8_t* found = std::search(record->data, record->data + record->size, reinterpret_cast<const uint8_t*>(&target),
+                                       reinterpret_cast<const uint8_t*>(&target) + sizeof target);
+    ASSERT_NE(found, record->data + record->size);
+    size_t at = static_cast<size_t>(found - bytes.data());
+    size_t crcAt = crcOffsetOf(bytes, *record);
+    patchWithCrc(bytes, at, AcDbHandle::kLimit + 5, record->offset, crcAt);
+
+    Acad::ErrorStatus es;
+    std::string error;
+    auto db = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "link.cadb", &es, &error);
+    ASSERT_TRUE(db) << error;
+    auto* proxy = AcDbProxyEntity::cast(objectOf(db.get(), linked));
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_NE(proxy->proxyData().reason.find("eInvalidInput"), std::string::npos) << proxy->proxyData().reason;
+    std::vector<uint8_t> again;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), again), Acad::eOk);
+    EXPECT_EQ(again, bytes) << "the object's bytes go back unchanged";
 }

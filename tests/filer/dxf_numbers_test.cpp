@@ -41,7 +41,8 @@ Reading standard(const std::string& text)
 {
     Reading r{false, -7.0};
     auto result = std::from_chars(text.data(), text.data() + text.size(), r.value);
-    r.ok = result.ec == std::errc() && result.ptr == text.data() + text.size();
+    // A coordinate is finite: "inf" and "nan" are refused as "1e400" is.
+    r.ok = result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(r.value);
     return r;
 }
 
@@ -132,4 +133,6 @@ TEST(DxfNumbers, ReadsWhatTheStandardReadsAndRefusesTheRest)
     EXPECT_EQ(ours("10.5").value, 10.5);
     EXPECT_FALSE(ours("1.2x5").ok);
     EXPECT_FALSE(ours("").ok);
+    for (const char* text : {"inf", "-inf", "INF", "infinity", "nan", "-nan", "NaN", "nan(1)", "1e999"})
+        EXPECT_FALSE(ours(text).ok) << text;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/db/handle.h"
 #include "host/dxf/dxf_input_filer.h"
 #include "host/dxf/dxf_text.h"
 
@@ -163,12 +164,16 @@ TEST(DxfText, HandlesReadAsTheStandardConversionReadsThem)
             auto r = std::from_chars(t.data(), t.data() + t.size(), expected, 16);
             expectedOk = r.ec == std::errc() && r.ptr == t.data() + t.size();
         }
+        expectedOk = expectedOk && expected < AcDbHandle::kLimit;  // the top of the range is refused
         EXPECT_EQ(ok, expectedOk) << '"' << text << '"';
         EXPECT_EQ(ours, expected) << '"' << text << '"';
     }
     uint64_t h = 0;
     EXPECT_TRUE(dxf::parseHandle("1A", h));
     EXPECT_EQ(h, 0x1Au);
+    EXPECT_TRUE(dxf::parseHandle("3FFFFFFFFFFFFFFF", h));
+    EXPECT_FALSE(dxf::parseHandle("4000000000000000", h));
+    EXPECT_FALSE(dxf::parseHandle("FFFFFFFFFFFFFFFF", h));
 }
 
 // Texts go out through a buffer of their own: a text of any length, with characters of every

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -110,4 +115,29 @@ TEST(DynamicLinker, AMissingFileIsAClearFailure)
     AcRxDynamicLinker* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"));
     EXPECT_FALSE(linker->loadModule(L"/nonexistent/module.dbx"));
     EXPECT_FALSE(linker->lastError().empty());
+}
+
+TEST(DynamicLinker, RefusesAModuleWhoseClassAnotherModuleRegistered)
+{
+    // A second copy of the probe under another name registers the same class name.
+    AcRxDynamicLinker* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"));
+    std::filesystem::path copy = std::filesystem::temp_directory_path() / ("probe-copy-" + std::to_string(getpid()) + ".dbx");
+    std::filesystem::copy_file(PROBE_MODULE_PATH, copy, std::filesystem::copy_options::overwrite_existing);
+    std::wstring first = cadhostFromUtf8(PROBE_MODULE_PATH);
+    std::wstring second = cadhostFromUtf8(copy.string());
+    ASSERT_TRUE(linker->loadModule(first.c_str())) << cadhostToUtf8(linker->lastError());
+    AcRxClass* owned = acrxFindAcRxClass(L"ProbeEntity");
+    ASSERT_NE(owned, nullptr);
+
+    EXPECT_FALSE(linker->loadModule(second.c_str()));
+    const std::wstring& why = linker->lastError();
+    EXPECT_NE(why.find(L"ProbeEntity"), std::wstring::npos) << cadhostToUtf8(why);
+    EXPECT_NE(why.find(first), std::wstring::npos) << "names the module that registered it: " << cadhostToUtf8(why);
+    EXPECT_EQ(why.find(L'\n'), std::wstring::npos);
+    EXPECT_EQ(linker->loadedModules(), std::vector<std::wstring>{first});
+    EXPECT_EQ(acrxFindAcRxClass(L"ProbeEntity"), owned) << "the first module keeps its class record";
+
+    EXPECT_TRUE(linker->unloadModule(first.c_str()));
+    EXPECT_EQ(acrxFindAcRxClass(L"ProbeEntity"), nullptr);
+    std::filesystem::remove(copy);
 }

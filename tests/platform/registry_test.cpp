@@ -1,10 +1,12 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/registry_file_parser.h"
 #include "platform/wide_text.h"
 #include "platform_fixtures.h"
 
@@ -218,6 +220,43 @@ TEST(RegistryBadInput, RewrittenFileIsReadAgain) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->queryString(L"v"), L"second one");
   EXPECT_EQ(before->queryString(L"v"), L"first");  // an open key keeps the contents it was opened on
+}
+
+// One deeply nested key, in both formats: every key is stored once under its parent, so the
+// parsed file holds memory in proportion to its size (each parent under its full path took
+// memory growing with the square of the depth), and every level opens.
+TEST(RegistryBadInput, ADeeplyNestedKeyCostsInProportionToTheFile) {
+  constexpr int kDepth = 20000;
+  std::string wine = "WINE REGISTRY Version 2\n[";
+  std::string regedit = "REGEDIT4\n\n[HKEY_CURRENT_USER";
+  for (int level = 0; level < kDepth; ++level) {
+    wine += level ? "\\\\k" : "k";
+    regedit += "\\k";
+  }
+  wine += "]\n\"v\"=\"deep\"\n";
+  regedit += "]\n\"v\"=\"deep\"\n";
+  for (const std::string* file : {&wine, &regedit}) {
+    SCOPED_TRACE(file->substr(0, 10));
+    const std::size_t heldBefore = mallinfo2().uordblks;
+    auto parsed = platform::parseRegistryFile(*file, RegistryRoot::CurrentUser);
+    const std::size_t held = mallinfo2().uordblks - heldBefore;
+    const auto* hive = std::get_if<platform::RegistryHive>(&parsed);
+    ASSERT_NE(hive, nullptr);
+    EXPECT_LT(held, 40 * file->size()) << "bytes held for a file of " << file->size();
+    std::wstring path;
+    for (int level = 0; level < kDepth; ++level) {
+      path += L"K\\";
+      if (level % 4999 == 0 || level == kDepth - 1) {
+        EXPECT_NE(hive->findKey(path), nullptr) << level;
+      }
+    }
+    EXPECT_EQ(hive->findKey(path + L"k"), nullptr);
+    const auto* deepest = hive->findKey(path);
+    ASSERT_NE(deepest, nullptr);
+    ASSERT_NE(deepest->findValue(L"V"), nullptr);
+    EXPECT_EQ(deepest->findValue(L"V")->text, L"deep");
+    EXPECT_EQ(hive->findKey(L"k\\K")->findValue(L"v"), nullptr) << "a parent holds no values of its child";
+  }
 }
 
 TEST(RegistryWithoutPrefix, EveryRootIsEmpty) {

@@ -64,3 +64,28 @@ TEST(TextFileReader, OpenFailsForMissingFilesAndUnmappedPaths) {
 }
 
 }  // namespace
+
+namespace {
+// A line far longer than any the module's files hold keeps its first kMaxLineLength characters,
+// the lines after it read as usual, and one warning names the file and the first such line.
+TEST(TextFileReader, ALongLineIsCutWithOneWarning) {
+  const std::size_t limit = TextFileReader::kMaxLineLength;
+  platform_test::TemporaryPrefix prefix;
+  prefix.makeFolder("drive_c");
+  const std::string longLine(3 * 1024 * 1024, 'x');
+  prefix.write("drive_c/long.ini", "a=1\n" + longLine + "\r\n" + longLine + "\nlast\n" + std::string(limit, 'y') + "\r\n");
+  auto reader = TextFileReader::open(L"C:\\long.ini");
+  ASSERT_TRUE(reader);
+  platform_test::StderrCapture errors;
+  std::vector<std::wstring> lines = readAllLines(*reader);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], L"a=1");
+  EXPECT_EQ(lines[1], std::wstring(limit, L'x'));
+  EXPECT_EQ(lines[2], std::wstring(limit, L'x'));
+  EXPECT_EQ(lines[3], L"last");
+  EXPECT_EQ(lines[4], std::wstring(limit, L'y')) << "a line of exactly the limit is whole, without its CR";
+  const std::string& text = errors.text();
+  EXPECT_NE(text.find("long.ini:2: line longer than 4096 characters"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+}  // namespace

@@ -61,3 +61,20 @@ TEST_F(SettingsTest, WithoutEnvironmentFileTheAffixesAreEmptyWhateverTheRegistry
 }
 
 }  // namespace
+
+namespace {
+// A huge first line costs no more than the line cap: it is cut with one warning, and the lines
+// after it still give the affixes.
+TEST_F(SettingsTest, AHugeEnvironmentLineIsCutWithOneWarning) {
+  platform_test::TemporaryPrefix casePrefix;
+  casePrefix.write(kEnvironmentFile, std::string(50 * 1024 * 1024, 'x') + "\n2\n3\n4\nP=" + std::string(5000, 'p') +
+                                         "\nS=mm\n");
+  platform_test::StderrCapture errors;
+  loadPipeSettings(true);
+  EXPECT_EQ(pipeDisplaySettings().DiaPrefix.str(), std::wstring(4094, L'p')) << "the line's first 4096 characters";
+  EXPECT_EQ(pipeDisplaySettings().DiaSuffix, L"mm");
+  const std::string& text = errors.text();
+  EXPECT_NE(text.find("WCAD_ENV.INI:1: line longer than 4096 characters"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WCAD_ENV.INI:5"), std::string::npos) << "one warning for the file: " << text;
+}
+}  // namespace
