@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/db/block_nesting.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
@@ -21,6 +22,8 @@ AcDbObjectId AcDbBlockReference::blockTableRecord() const { assertReadEnabled();
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
     assertWriteEnabled();
+    if (database() && cadhostWouldContainItself(ownerId(), id))
+        return Acad::eSelfReference;
     m_blockTableRecord = id;
     return Acad::eOk;
 }
