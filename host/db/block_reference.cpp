@@ -21,9 +21,10 @@ Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p)
 AcDbObjectId AcDbBlockReference::blockTableRecord() const { assertReadEnabled(); return m_blockTableRecord; }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
-    assertWriteEnabled();
+    // Checked first, so that a refusal records no change for undo.
     if (database() && cadhostWouldContainItself(ownerId(), id))
         return Acad::eSelfReference;
+    assertWriteEnabled();
     m_blockTableRecord = id;
     return Acad::eOk;
 }
