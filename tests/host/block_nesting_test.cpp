@@ -8,6 +8,11 @@
 namespace {
 class BlockNestingTest : public HostTest {
 protected:
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        m_blocks.clear();
+    }
     // Blocks by letter: M is model space, any other letter a block made on first use.
     AcDbObjectId block(char letter)
     {
@@ -34,7 +39,7 @@ protected:
         auto* reference = new AcDbBlockReference(AcGePoint3d(1, 2, 0), block(referenced));
         AcDbObjectId added;
         ScopedOpen<AcDbBlockTableRecord> record(block(owner), AcDb::kForWrite);
-        Acad::ErrorStatus es = record->appendAcDbEntity(added, reference);
+        Acad::ErrorStatus es = record ? record->appendAcDbEntity(added, reference) : record.status();
         if (es == Acad::eOk) {
             reference->close();
         } else {
