@@ -1,5 +1,6 @@
 #include "app/demo_layout.h"
 
+#include "app/companion_block.h"
 #include "app/pipe_drawing_setup.h"
 #include "app/twin_link.h"
 #include "host/db/block_reference.h"
@@ -128,7 +129,9 @@ DemoLayoutCounts buildDemoLayout(AcDbDatabase* db)
 
     // A feed pipe with its companions: a ground line and a block reference it takes along.
     AcDbObjectId ground = b.append(new AcDbLine(AcGePoint3d(-240, 0, 0), AcGePoint3d(-240, 0, kCeiling)));
-    AcDbObjectId block = b.append(new AcDbBlockReference(AcGePoint3d(-240, 0, 0), db->modelSpaceId()));
+    AcDbObjectId companion;
+    companionBlock(db, companion);
+    AcDbObjectId block = b.append(new AcDbBlockReference(AcGePoint3d(-240, 0, 0), companion));
     b.counts.companions += 2;
     b.pipe(AcGePoint3d(-240, 0, 0), AcGePoint3d(-240, 0, kCeiling), 6.0, kLineKind5, [&](ziruzUvod& p) {
         p.addItemToXtraPropStringAtName(L"Permanent", L"1");

@@ -1,6 +1,7 @@
 // Script commands that make pipes and their companions and read or change their fields.
 #include <cstdio>
 
+#include "app/companion_block.h"
 #include "app/console.h"
 #include "app/pipe_fields.h"
 #include "app/script_commands.h"
@@ -118,12 +119,22 @@ void makeLine(ScriptContext& c, const std::vector<std::string>& a)
                     appendToModelSpace(c, new AcDbLine(wordToPoint(a[1], "start"), wordToPoint(a[2], "end"))));
 }
 
-// insert NAME POSITION: a block reference of model space (a pipe's companion block).
+// insert NAME POSITION [BLOCK]: a reference to the named block, or to the drawing's companion
+// block (a pipe's companion block).
 void insertBlock(ScriptContext& c, const std::vector<std::string>& a)
 {
     c.newName(a[0]);
-    auto* reference = new AcDbBlockReference(wordToPoint(a[1], "position"), c.document.db()->modelSpaceId());
-    c.document.name(a[0], appendToModelSpace(c, reference));
+    AcGePoint3d position = wordToPoint(a[1], "position");
+    AcDbObjectId block;
+    if (a.size() > 2) {
+        ScopedOpen<AcDbBlockTable> table(c.document.db()->blockTableId(), AcDb::kForRead);
+        check(table.status(), "the block table cannot be opened");
+        if (table->getAt(cadhostFromUtf8(a[2]).c_str(), block) != Acad::eOk)
+            throw ScriptError("no block named \"" + a[2] + "\"");
+    } else {
+        check(companionBlock(c.document.db(), block), "the companion block cannot be made");
+    }
+    c.document.name(a[0], appendToModelSpace(c, new AcDbBlockReference(position, block)));
 }
 
 // link PIPE ground|block NAME: stores the companion's handle in the pipe's extra properties.
@@ -180,7 +191,7 @@ std::vector<ScriptCommand> pipeCommands()
         {"prop", 2, 3, "prop NAME ITEM [VALUE]", false, extraProperty},
         {"twin", 2, 2, "twin RISER RISER", false, twin},
         {"line", 3, 3, "line NAME x,y,z x,y,z", false, makeLine},
-        {"insert", 2, 2, "insert NAME x,y,z", false, insertBlock},
+        {"insert", 2, 3, "insert NAME x,y,z [BLOCK]", false, insertBlock},
         {"link", 3, 3, "link PIPE ground|block NAME", false, link},
         {"list", 0, -1, "list [OBJECTS ...]", false, list},
         {"fields", 0, 0, "fields", false, fieldTable},

@@ -35,12 +35,25 @@ int kindFromPython(const py::handle& kind)
     return kind.cast<int>();
 }
 
+// A switch, not a table, so that a kind added to the audit without a name here does not build.
+const char* kindName(AuditFinding::Kind kind)
+{
+    switch (kind) {
+    case AuditFinding::Kind::kDamage: return "damage";
+    case AuditFinding::Kind::kUnreadable: return "unreadable";
+    case AuditFinding::Kind::kDangling: return "dangling";
+    case AuditFinding::Kind::kProxy: return "proxy";
+    case AuditFinding::Kind::kNonFinite: return "non-finite";
+    case AuditFinding::Kind::kSelfReference: return "self-reference";
+    }
+    return "unknown";
+}
+
 py::dict auditToPython(const AuditReport& report)
 {
-    static const char* const kinds[] = {"damage", "unreadable", "dangling", "proxy"};
     py::list findings;
     for (const AuditFinding& f : report.findings)
-        findings.append(py::dict(py::arg("kind") = kinds[static_cast<int>(f.kind)], py::arg("handle") = f.handle,
+        findings.append(py::dict(py::arg("kind") = kindName(f.kind), py::arg("handle") = f.handle,
                                  py::arg("text") = f.text));
     return py::dict(py::arg("file") = report.file, py::arg("format") = report.format,
                     py::arg("loaded") = report.loaded, py::arg("records") = report.records,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/db/block_nesting.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
@@ -21,6 +22,9 @@ Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p)
 AcDbObjectId AcDbBlockReference::blockTableRecord() const { assertReadEnabled(); return m_blockTableRecord; }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
+    // Checked first, so that a refusal records no change for undo.
+    if (database() && cadhostWouldContainItself(ownerId(), id))
+        return Acad::eSelfReference;
     assertWriteEnabled();
     m_blockTableRecord = id;
     return Acad::eOk;

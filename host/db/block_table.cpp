@@ -1,5 +1,7 @@
 #include "host/db/block_table.h"
 
+#include "host/db/block_nesting.h"
+#include "host/db/block_reference.h"
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/filer/dwg_filer.h"
@@ -26,6 +28,10 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
     AcDbDatabase* db = database();
     if (!db)
         return Acad::eNoDatabase;
+    // A block that contains itself makes every reader of it recurse.
+    if (auto* reference = AcDbBlockReference::cast(entity);
+        reference && cadhostWouldContainItself(objectId(), reference->blockTableRecord()))
+        return Acad::eSelfReference;
     // No snapshot of the entity list: undoing the append erases the entity, which hides it.
     assertWriteEnabled(false, true);
     entity->setDatabaseDefaults(db);

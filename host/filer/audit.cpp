@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "host/db/block_nesting.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
@@ -184,6 +185,12 @@ void auditDatabase(AcDbDatabase* db, AuditReport& report)
                                    "handle " + hex(s.handle.value()) + " is referred to but is in no object"});
     });
     auditKeptGroups(db, report, pairs);
+    for (const AcDbObjectId& block : cadhostSelfContainingBlocks(db)) {
+        ScopedOpen<AcDbObject> o(block, AcDb::kForRead);
+        if (o)
+            report.findings.push_back({AuditFinding::Kind::kSelfReference, block.handle().value(),
+                                       describe(o.get()) + ": the block contains itself through its references"});
+    }
     ScopedOpen<AcDbBlockTableRecord> space(db->modelSpaceId(), AcDb::kForRead);
     if (space)
         for (const AcDbObjectId& id : space->entityIds())

@@ -6,10 +6,10 @@
 
 // A check of a drawing file (.cadb) or DXF document that changes nothing: damaged records
 // (by record number and handle), references that point to no object, objects kept as proxies
-// because their class is not loaded or could not read them, numbers that are not finite, and
-// counts.
+// because their class is not loaded or could not read them, numbers that are not finite, blocks
+// that contain themselves (another program may write one), and counts.
 struct AuditFinding {
-    enum class Kind { kDamage, kUnreadable, kDangling, kProxy, kNonFinite };
+    enum class Kind { kDamage, kUnreadable, kDangling, kProxy, kNonFinite, kSelfReference };
     Kind kind;
     uint64_t handle = 0;  // the object concerned, 0 for the file as a whole
     std::string text;     // one line

@@ -38,6 +38,7 @@ enum ErrorStatus {
     eModuleLoadFailed = 62,
     eNoUndoGroup = 70,
     eNothingToUndo = 71,
+    eSelfReference = 80,
     eInvalidColorIndex = 151,
     eEndOfFile = 200,
     eFilerError = 201,

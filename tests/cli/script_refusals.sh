@@ -49,6 +49,8 @@ case_ "layer colour" 1 'layer colour 300 is out of range \(1 to 255\)' 'layer X 
 case_ "pipe above 30 inches" 1 'the pipe cannot be set up \(eInvalidInput\)' 'pipe big 0,0,0 1,0,0 31'
 case_ "text style option" 1 'bad number for size: "big"' 'style S size big'
 case_ "a style that is there" 1 'text style "WCAD" cannot be added \(eDuplicateKey\)' 'style WCAD'
+case_ "model space in itself" 1 'cannot add to model space \(eSelfReference\)$' 'insert v 0,0,0 *Model_Space'
+case_ "no such block" 1 'no block named "NOPE"$' 'insert v 0,0,0 NOPE'
 case_ "no such field" 1 'no pipe field named "Nope"' 'set p Nope 1'
 case_ "length while it follows the ends" 0 'warning: Length follows the end points while Override is 0' 'set p Length 5'
 case_ "length text" 0 'warning: StrLength is made from Length' 'set p StrLength abc'

@@ -1,11 +1,14 @@
 #include <cmath>
+#include <set>
 
 #include "filer_fixture.h"
+#include "host/db/block_table.h"
 #include "host/db/line.h"
 #include "host/db/open_object.h"
 #include "host/filer/audit.h"
 #include "host/filer/drawing_file.h"
 #include "host/filer/drawing_file_format.h"
+#include "host/dxf/dxf_reader.h"
 #include "host/dxf/dxf_writer.h"
 
 namespace {
@@ -112,4 +115,43 @@ TEST_F(AuditTest, NumbersThatAreNotFiniteAreReportedByHandle)
     EXPECT_EQ(finding.text, "handle " + cadb::handleText(bad.handle().value()) +
                                 " (AcDbLine): 2 numbers are infinite or not a number");
     EXPECT_FALSE(report.clean());
+}
+
+TEST_F(AuditTest, ABlockThatContainsItselfIsKeptAndNamedByHandle)
+{
+    // Another program's file: block A holds a reference to itself, and model space one to
+    // model space.
+    std::string dxf = "  0\nSECTION\n  2\nBLOCKS\n"
+                      "  0\nBLOCK\n  5\n20\n  8\n0\n  2\nA\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nA\n"
+                      "  0\nINSERT\n  5\n21\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\nA\n 10\n1\n 20\n2\n 30\n0\n"
+                      "  0\nENDBLK\n  5\n22\n  8\n0\n"
+                      "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                      "  0\nINSERT\n  5\n40\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\n*Model_Space\n 10\n0\n 20\n0\n 30\n0\n"
+                      "  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    Acad::ErrorStatus es = Acad::eOk;
+    auto db = cadhostReadDxfFromMemory(dxf.data(), dxf.size(), "c.dxf", &es, &error);
+    ASSERT_TRUE(db) << error;
+    AcDbObjectId blockA;
+    {
+        ScopedOpen<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
+        ASSERT_EQ(table->getAt(L"A", blockA), Acad::eOk);
+    }
+
+    AuditReport report = cadhostAuditDrawingInMemory(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size(), "c.dxf");
+    ASSERT_TRUE(report.loaded) << report.text();
+    std::set<uint64_t> cycles;
+    for (const AuditFinding& f : report.findings)
+        if (f.kind == AuditFinding::Kind::kSelfReference)
+            cycles.insert(f.handle);
+    EXPECT_EQ(cycles, (std::set<uint64_t>{db->modelSpaceId().handle().value(), blockA.handle().value()}))
+        << report.text();
+    EXPECT_NE(report.text().find("(AcDbBlockTableRecord): the block contains itself"), std::string::npos)
+        << report.text();
+    EXPECT_EQ(report.entities, 1u) << "the drawing is kept as the file gave it";
+
+    // Written out again, the cycle is kept rather than repaired behind the user's back, and
+    // writing it does not recurse.
+    std::string out = path("cycle.dxf");
+    EXPECT_EQ(cadhostWriteDxf(db.get(), out), Acad::eOk);
 }

@@ -19,11 +19,29 @@ protected:
         layer->close();
         return id;
     }
+    // An empty block a companion reference can show.
+    AcDbObjectId addBlock(const wchar_t* name)
+    {
+        ScopedOpen<AcDbBlockTable> table(db->blockTableId(), AcDb::kForWrite);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, block), Acad::eOk);
+        block->close();
+        return id;
+    }
     // A pipe linked to a ground line and a block reference through its handle items.
     AcDbObjectId linkedPipe(AcDbObjectId& ground, AcDbObjectId& block, bool withGround = true)
     {
         ground = append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, -10)));
-        block = append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), db->modelSpaceId()));
+        AcDbObjectId companion;
+        {
+            ScopedOpen<AcDbBlockTable> table(db->blockTableId(), AcDb::kForRead);
+            table->getAt(L"COMPANION", companion);
+        }
+        if (companion.isNull())
+            companion = addBlock(L"COMPANION");
+        block = append(new AcDbBlockReference(AcGePoint3d(0, 0, 0), companion));
         AcDbObjectId pipe = addPipe(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
         ScopedOpen<ziruzUvod> p(pipe, AcDb::kForWrite);
         p->addItemToXtraPropStringAtName(L"Ground_Handle", withGround ? ground.handle().text().c_str() : L"");
