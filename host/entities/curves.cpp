@@ -67,14 +67,10 @@ void drawLightPolyline(const Groups& g, const AcGiGeometry& geometry)
     std::vector<Vertex> vertices;
     const DxfGroupList& list = g.list();
     for (size_t i = 0, end = g.dataEnd(); i < end; ++i) {
-        double v = 0;
-        if (list[i].code == 10) {
-            vertices.push_back({std::strtod(list[i].value.c_str(), nullptr), 0, 0});
-            if (i + 1 < end && list[i + 1].code == 20)
-                vertices.back().y = std::strtod(list[i + 1].value.c_str(), nullptr);
-        } else if (list[i].code == 42 && !vertices.empty() && std::isfinite(v = std::strtod(list[i].value.c_str(), nullptr))) {
-            vertices.back().bulge = v;
-        }
+        if (list[i].code == 10)
+            vertices.push_back({g.numberAt(i), i + 1 < end && list[i + 1].code == 20 ? g.numberAt(i + 1) : 0, 0});
+        else if (list[i].code == 42 && !vertices.empty())
+            vertices.back().bulge = g.numberAt(i);
     }
     if (vertices.size() < 2)
         return;

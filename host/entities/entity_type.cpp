@@ -155,6 +155,11 @@ double Groups::number(int code, double otherwise) const
     return value.value_or(otherwise);
 }
 
+double Groups::numberAt(size_t i, double otherwise) const
+{
+    return i < m_list.size() ? parse(m_list[i].value).value_or(otherwise) : otherwise;
+}
+
 AcGePoint3d Groups::point(int code) const { return {number(code), number(code + 10), number(code + 20)}; }
 
 AcGeVector3d Groups::normal() const

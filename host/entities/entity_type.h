@@ -38,6 +38,8 @@ class Groups {
 public:
     explicit Groups(const DxfGroupList& list) : m_list(list) {}
     double number(int code, double otherwise = 0) const;
+    // The value of the group at index i; otherwise when it is not a finite number.
+    double numberAt(size_t i, double otherwise = 0) const;
     bool has(int code) const;
     AcGePoint3d point(int code) const;  // missing coordinates are 0
     AcGeVector3d normal() const;        // group 210, +Z when absent

@@ -233,3 +233,30 @@ TEST_F(CurveEntitiesTest, CopiesAndErasuresGoOutAsSuch)
     EXPECT_EQ(read.count("A4"), 0u);
     EXPECT_EQ(read.size(), 10u);  // ten entities made, one copied, one erased
 }
+
+// A declared value that is not a number: listed as 0, a transform refused with nothing changed.
+TEST_F(CurveEntitiesTest, AValueThatIsNotANumberRefusesTransforms)
+{
+    std::ifstream in(original, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t radius = text.find("\n 40\n1.5\n");  // the first circle's radius
+    ASSERT_NE(radius, std::string::npos);
+    text.replace(radius + 4, 5, "\nabc\n");
+    Acad::ErrorStatus es = Acad::eOk;
+    std::string error;
+    auto bad = cadhostReadDxfFromMemory(text.data(), text.size(), "bad.dxf", &es, &error);
+    ASSERT_TRUE(bad) << error;
+    db = std::move(bad);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    {
+        ScopedOpen<AcDbEntity> circle(byHandle("A1"), AcDb::kForWrite);
+        ASSERT_TRUE(circle);
+        EXPECT_EQ(circle->transformBy(AcGeMatrix3d::translation({1, 0, 0})), Acad::eNotApplicable);
+        CommandLineCapture capture;
+        circle->list();
+        EXPECT_NE(capture.text().find(L"Radius: 0.0000"), std::wstring::npos);
+    }
+    std::string written;
+    ASSERT_EQ(cadhostWriteDxfToMemory(db.get(), written, &error), Acad::eOk) << error;
+    EXPECT_NE(written.find("\n 10\n2.0\n 20\n2.0\n 30\n0.0\n 40\nabc\n"), std::string::npos);
+}
