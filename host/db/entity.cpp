@@ -1,4 +1,5 @@
 #include "host/db/entity.h"
+#include "host/db/entity_listing.h"
 
 #include "host/db/database.h"
 #include "host/db/host_services.h"
@@ -166,11 +167,16 @@ void AcDbEntity::subList() const
     assertReadEnabled();
     const AcRxClass* cls = isA();
     std::wstring typeName = cls && *cls->dxfName() ? cls->dxfName() : (cls ? cls->name() : L"?");
-    wchar_t* layerName = layer();
-    acutPrintf(L"\n%18s%-16s Layer: \"%s\"\n", L"", typeName.c_str(), layerName);
+    cadhostListEntityHeader(this, typeName.c_str());
+}
+
+void cadhostListEntityHeader(const AcDbEntity* entity, const wchar_t* typeName)
+{
+    wchar_t* layerName = entity->layer();
+    acutPrintf(L"\n%18s%-16s Layer: \"%s\"\n", L"", typeName, layerName);
     acutDelBuffer(layerName);
     acutPrintf(L"%28sSpace: Model space\n", L"");
-    acutPrintf(L"%19sHandle = %s\n", L"", getDbHandle().text().c_str());
+    acutPrintf(L"%19sHandle = %s\n", L"", entity->getDbHandle().text().c_str());
 }
 
 Acad::ErrorStatus AcDbEntity::subGetGripPoints(AcGePoint3dArray&, AcDbIntArray&, AcDbIntArray&) const

@@ -1,5 +1,7 @@
 #include "host/db/proxy_entity.h"
 
+#include "host/db/entity_listing.h"
+#include "host/entities/entity_type.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/gi/proxy_graphics_reader.h"
 #include "host/gi/world_draw.h"
@@ -49,7 +51,51 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
 bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
 {
     assertReadEnabled();
-    if (wd && !m_graphics.empty())
+    if (!wd)
+        return true;
+    if (const entities::EntityType* type = standardType())
+        entities::draw(*type, m_proxy.groups, wd->geometry());
+    else if (!m_graphics.empty())
         cadhostDrawProxyGraphics(m_graphics, *wd);
     return true;
+}
+
+const entities::EntityType* AcDbProxyEntity::standardType() const
+{
+    return m_proxy.format == AcDbProxyData::Format::kDxf && m_proxy.classRecord.className.empty()
+               ? entities::entityType(m_proxy.classRecord.dxfName)
+               : nullptr;
+}
+
+void AcDbProxyEntity::subList() const
+{
+    assertReadEnabled();
+    const entities::EntityType* type = standardType();
+    if (!type) {
+        AcDbEntity::subList();
+        return;
+    }
+    cadhostListEntityHeader(this, originalDxfName());
+    entities::list(*type, m_proxy.groups);
+}
+
+Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
+{
+    assertReadEnabled();
+    const entities::EntityType* type = standardType();
+    if (!type)
+        return Acad::eNotApplicable;
+    DxfGroupList groups = m_proxy.groups;
+    if (!entities::transform(*type, groups, xform))
+        return Acad::eNotApplicable;
+    assertWriteEnabled();
+    m_proxy.groups = std::move(groups);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
+{
+    assertReadEnabled();
+    const entities::EntityType* type = standardType();
+    return type && entities::extents(*type, m_proxy.groups, extents) ? Acad::eOk : Acad::eNotApplicable;
 }

@@ -4,6 +4,10 @@
 #include "host/db/entity.h"
 #include "host/db/proxy_object.h"
 
+namespace entities {
+struct EntityType;
+}
+
 // An entity of a class that is not loaded, or whose data its class could not read. Its entity
 // part (layer, colour, linetype) is read from the original data where that data allows, so the
 // entity shows on its layer; the original data stays the source of truth and is written back
@@ -33,10 +37,17 @@ public:
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
 protected:
-    // Draws the stored graphics, when they read; nothing otherwise.
+    // A standard type read from DXF draws, lists and transforms through its declaration in
+    // host/entities, its groups changed in place; any other draws its stored graphics, when they
+    // read, and refuses transforms.
     bool subWorldDraw(AcGiWorldDraw* wd) override;
+    void subList() const override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
+    const entities::EntityType* standardType() const;
+
     AcDbProxyData m_proxy;
     std::vector<uint8_t> m_graphics;
 };

@@ -1102,8 +1102,14 @@ private:
         case Form::kVerbatim: {
             const AcDbProxyData* proxy = cadhostProxyDataOf(o);
             m_filer.writeString(0, proxy->classRecord.dxfName.c_str());
-            for (const DxfGroup& g : proxy->groups)
-                m_filer.writeRaw(g.code, g.value);
+            // The handle is the object's own: a copy keeps the groups of what it was copied from.
+            const std::string handle = dxf::handleText(o->getDbHandle().value());
+            bool handleDone = false;
+            for (const DxfGroup& g : proxy->groups) {
+                const bool own = g.code == 5 && !handleDone;
+                handleDone = handleDone || g.code == 5;
+                m_filer.writeRaw(g.code, own ? std::string_view(handle) : std::string_view(g.value));
+            }
             noteFailure(o);
             return;
         }

@@ -50,6 +50,16 @@ bool pixelDashes(const std::vector<double>& pattern, double pixelsPerUnit, doubl
 void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
 {
     const ViewPoint* p = scene.points().data() + item.first;
+    bool dot = true;
+    for (uint32_t i = 1; i < item.count && dot; ++i)
+        dot = p[i].x == p[0].x && p[i].y == p[0].y;
+    // A polyline that stays on one spot (a drawing's point) shows as a dot of the line's width,
+    // which butt caps would not paint.
+    if (dot) {
+        cairo_move_to(cr, fit.x(p[0]) - kLineWidth / 2, fit.y(p[0]));
+        cairo_line_to(cr, fit.x(p[0]) + kLineWidth / 2, fit.y(p[0]));
+        return;
+    }
     cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
     for (uint32_t i = 1; i < item.count; ++i)
         cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
