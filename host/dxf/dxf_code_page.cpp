@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "host/dxf/dxf_hex.h"
 #include "host/dxf/dxf_text.h"
+#include "host/ut/wide_format.h"
 
 namespace dxf {
 namespace {
@@ -41,21 +43,8 @@ const char* escapeCodePage(char n)
 
 void appendUtf8(std::string& out, char32_t c)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const wchar_t wide = static_cast<wchar_t>(c);
+    out += cadhostToUtf8(std::wstring_view(&wide, 1));
 }
 
 struct IconvCloser {
@@ -92,24 +81,13 @@ void convert(void* cd, std::string_view bytes, std::string& out)
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool hexAt(std::string_view s, size_t at, size_t count, uint32_t& value)
 {
     if (at + count > s.size())
         return false;
     value = 0;
     for (size_t i = 0; i < count; ++i) {
-        int d = hexDigit(s[at + i]);
+        int d = hexDigitValue(s[at + i]);
         if (d < 0)
             return false;
         value = value * 16 + static_cast<uint32_t>(d);

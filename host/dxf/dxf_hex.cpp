@@ -12,16 +12,6 @@ namespace dxf {
 namespace {
 char digitOf(unsigned nibble) { return static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10); }
 
-int valueOf(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 #if defined(__SSE2__)
 // Nibbles 0..15 in each byte to their digits: '0' + n, and 7 more past 9 to reach 'A'.
@@ -108,12 +98,23 @@ bool readHex(const char* digits, size_t count, uint8_t* out)
     }
 #endif
     for (; i + 1 < count; i += 2) {
-        int high = valueOf(digits[i]), low = valueOf(digits[i + 1]);
+        int high = hexDigitValue(digits[i]), low = hexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             return false;
         *out++ = static_cast<uint8_t>(high * 16 + low);
     }
     return true;
+}
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace dxf

@@ -11,5 +11,7 @@ char* writeHex(char* out, const uint8_t* bytes, size_t size);
 // Reads digits / 2 bytes from an even number of digits into out; false at the first character
 // that is not a hexadecimal digit (out then holds an unspecified prefix).
 bool readHex(const char* digits, size_t count, uint8_t* out);
+// The value of one hexadecimal digit of either case, or -1.
+int hexDigitValue(char c);
 
 }  // namespace dxf
