@@ -15,6 +15,7 @@ TEST(DemoSheetTest, TheDemoSheetsAreTheReadmePictures)
 {
     const fs::path out = fs::path(CADHOST_BINARY_DIR) / "gi-out" / "demo-sheets";
     fs::remove_all(out);
+    fs::create_directories(out.parent_path());  // the log goes beside the folder the demo makes
     // A fixed date for the title blocks, and the built-in settings.
     const std::string command = "env -u CADHOST_PREFIX SOURCE_DATE_EPOCH=1796083200 '" CADHOST_BINARY_DIR
                                 "/app/cadhost' demo --out '" +
