@@ -176,11 +176,14 @@ def compare(original, written):
         if handle not in a.entitydb:
             problems.append("%s %s was created" % (entity.dxftype(), handle))
 
-    auditor = b.audit()
-    for entry in auditor.errors:
-        problems.append("audit error: %s" % entry.message)
-    for entry in auditor.fixes:
-        problems.append("audit fix: %s" % entry.message)
+    return report(problems, b)
+
+
+def report(problems, written):
+    """Prints what differs and what ezdxf's audit finds in the written document; 1 when anything."""
+    auditor = written.audit()
+    problems += ["audit error: %s" % entry.message for entry in auditor.errors]
+    problems += ["audit fix: %s" % entry.message for entry in auditor.fixes]
     for p in problems:
         print(p)
     return 1 if problems else 0
@@ -221,14 +224,7 @@ def compare_r12(original, written):
         xb = [(app, list(other.get_xdata(app))) for app in sorted(other.xdata.data)] if other.xdata else []
         if xa != xb:
             problems.append("%s %s: extended data differ" % (entity.dxftype(), entity.dxf.handle))
-    auditor = b.audit()
-    for entry in auditor.errors:
-        problems.append("audit error: %s" % entry.message)
-    for entry in auditor.fixes:
-        problems.append("audit fix: %s" % entry.message)
-    for p in problems:
-        print(p)
-    return 1 if problems else 0
+    return report(problems, b)
 
 
 def main(argv):

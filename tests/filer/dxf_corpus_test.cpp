@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "filer_fixture.h"
@@ -21,19 +20,8 @@ int corpus(const std::string& arguments, std::string& output)
     std::string log = arguments.substr(arguments.rfind(' ') + 1) + ".log";
     std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/filer/dxf_corpus.py " + arguments + " > " + log + " 2>&1";
     int rc = std::system(line.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    output = text.str();
+    output = FilerTest::readText(log);
     return rc;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // DXF -> drawing file -> DXF, as `cadhost convert` goes both ways.

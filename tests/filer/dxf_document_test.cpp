@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "filer_fixture.h"
@@ -28,20 +27,9 @@ int ezdxf(const std::string& command, const std::string& file, std::string* outp
                        "' > '" + log + "' 2>&1";
     int rc = std::system(line.c_str());
     if (output) {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        *output = text.str();
+        *output = FilerTest::readText(log);
     }
     return rc;
-}
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The groups of the first object of a type, from its "0 TYPE" to the next group 0.

@@ -42,6 +42,12 @@ std::vector<uint8_t> FilerTest::readFile(const std::string& p)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string FilerTest::readText(const std::string& p)
+{
+    std::vector<uint8_t> bytes = readFile(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void FilerTest::writeFile(const std::string& p, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -12,6 +12,11 @@
 // A sample drawing for the file-format tests, a scratch folder, and a field-by-field comparison
 // of two drawings.
 class FilerTest : public ::testing::Test {
+public:
+    static std::vector<uint8_t> readFile(const std::string& path);
+    static std::string readText(const std::string& path);  // empty when it cannot be read
+    static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -23,8 +28,6 @@ protected:
     AcDbObjectId addToModelSpace(AcDbDatabase* db, AcDbEntity* entity);
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    static std::vector<uint8_t> readFile(const std::string& path);
-    static void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
     std::filesystem::path dir;
 };
