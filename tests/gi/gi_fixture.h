@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,16 @@ protected:
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
     void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
+
+    // A folder of the running test's own for the pictures it writes, made empty.
+    static std::filesystem::path freshOutputFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::path folder = std::filesystem::path(CADHOST_BINARY_DIR) / "gi-out" / info->name();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
 
     AcDbObjectId addLayer(const wchar_t* name, uint16_t color, bool off = false, bool frozen = false,
                           AcDbObjectId linetype = AcDbObjectId())

@@ -150,10 +150,7 @@ protected:
     void SetUp() override
     {
         GiTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "gi-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
+        outDir = freshOutputFolder();
     }
 
     AcDbObjectId addLine(AcGePoint3d a, AcGePoint3d b, uint16_t color = 1)
