@@ -1,12 +1,13 @@
 #include "app/dxf_loss.h"
 
-#include <map>
+#include <memory>
 #include <vector>
 
 #include "app/pipe_fields.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
+#include "host/dxf/dxf_round_trip.h"
 #include "pipe/pipe.h"
 
 namespace {
@@ -25,20 +26,19 @@ std::vector<AcDbObjectId> pipesOf(AcDbDatabase* db)
 }
 }  // namespace
 
-std::string dxfPipeLoss(AcDbDatabase* original, AcDbDatabase* readBack)
+std::string dxfPipeLoss(AcDbDatabase* db)
 {
     std::vector<PipeFieldInfo> fields = pipeFields();
     std::vector<size_t> losses(fields.size(), 0);
     size_t pipes = 0, losing = 0;
-    for (const AcDbObjectId& id : pipesOf(original)) {
+    for (const AcDbObjectId& id : pipesOf(db)) {
         ++pipes;
-        AcDbObjectId againId;
-        readBack->getAcDbObjectId(againId, false, id.handle());
         ScopedOpen<ziruzUvod> before(id, AcDb::kForRead);
-        ScopedOpen<ziruzUvod> after(againId, AcDb::kForRead);
+        std::unique_ptr<AcDbObject> again = before ? cadhostDxfRoundTrip(before.get()) : nullptr;
+        const ziruzUvod* after = again ? ziruzUvod::cast(again.get()) : nullptr;
         bool lost = !after;
         for (size_t f = 0; f < fields.size(); ++f) {
-            if (!after || getPipeField(*before.get(), fields[f].name) != getPipeField(*after.get(), fields[f].name)) {
+            if (!after || getPipeField(*before.get(), fields[f].name) != getPipeField(*after, fields[f].name)) {
                 ++losses[f];
                 lost = true;
             }
