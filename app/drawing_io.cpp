@@ -6,7 +6,6 @@
 #include "app/dxf_loss.h"
 
 #include "host/db/database.h"
-#include "host/db/host_services.h"
 #include "host/filer/drawing_file.h"
 #include "host/dxf/dxf_reader.h"
 #include "host/dxf/dxf_writer.h"
@@ -42,22 +41,6 @@ std::unique_ptr<AcDbDatabase> openDrawing(const std::string& path, std::string* 
     return db;
 }
 
-namespace {
-// Reads the document just written back and tells what its pipes lost.
-std::string dxfLossNote(AcDbDatabase* db, const std::string& path)
-{
-    AcDbHostApplicationServices* services = acdbHostApplicationServices();
-    AcDbDatabase* working = services->workingDatabase();
-    Acad::ErrorStatus status = Acad::eOk;
-    std::string why;
-    std::unique_ptr<AcDbDatabase> again = cadhostReadDxf(path, &status, &why);
-    services->setWorkingDatabase(working);
-    if (!again)
-        return "the document does not read back: " + why;
-    return dxfPipeLoss(db, again.get());
-}
-}  // namespace
-
 bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, std::string* note,
                  Acad::ErrorStatus* result)
 {
@@ -79,6 +62,6 @@ bool saveDrawing(AcDbDatabase* db, const std::string& path, std::string* error, 
     if (status != Acad::eOk && error)
         *error = why.empty() ? path + ": cannot be saved (" + Acad::statusName(status) + ")" : why;
     if (status == Acad::eOk && note && ending(path) == ".dxf")
-        *note = dxfLossNote(db, path);
+        *note = dxfPipeLoss(db);
     return status == Acad::eOk;
 }

@@ -1,12 +1,15 @@
 #include "app/dxf_loss.h"
 
-#include <map>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "app/pipe_field_table.h"
 #include "app/pipe_fields.h"
 #include "host/db/block_table.h"
 #include "host/db/database.h"
 #include "host/db/open_object.h"
+#include "host/dxf/dxf_round_trip.h"
 #include "pipe/pipe.h"
 
 namespace {
@@ -23,22 +26,45 @@ std::vector<AcDbObjectId> pipesOf(AcDbDatabase* db)
     }
     return pipes;
 }
+
+// Values alike to the bit, which every reading of them shows alike.
+bool alike(const PipeFieldValue& x, const PipeFieldValue& y)
+{
+    if (x.index() != y.index())
+        return false;
+    return std::visit(
+        [&y](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            const T& w = std::get<T>(y);
+            if constexpr (std::is_trivially_copyable_v<T>)
+                return std::memcmp(&v, &w, sizeof v) == 0;
+            else
+                return v == w;
+        },
+        x);
+}
+
+// Whether a field reads the same in both pipes, as a script's get shows it: only fields that
+// changed are written out to be compared.
+bool sameWord(const PipeField& field, const ziruzUvod& a, const ziruzUvod& b)
+{
+    return alike(field.get(a), field.get(b)) || getPipeField(a, field.name) == getPipeField(b, field.name);
+}
 }  // namespace
 
-std::string dxfPipeLoss(AcDbDatabase* original, AcDbDatabase* readBack)
+std::string dxfPipeLoss(AcDbDatabase* db)
 {
-    std::vector<PipeFieldInfo> fields = pipeFields();
+    const std::vector<PipeField>& fields = pipeFieldTable();
     std::vector<size_t> losses(fields.size(), 0);
     size_t pipes = 0, losing = 0;
-    for (const AcDbObjectId& id : pipesOf(original)) {
+    for (const AcDbObjectId& id : pipesOf(db)) {
         ++pipes;
-        AcDbObjectId againId;
-        readBack->getAcDbObjectId(againId, false, id.handle());
         ScopedOpen<ziruzUvod> before(id, AcDb::kForRead);
-        ScopedOpen<ziruzUvod> after(againId, AcDb::kForRead);
+        std::unique_ptr<AcDbObject> again = before ? cadhostDxfRoundTrip(before.get()) : nullptr;
+        const ziruzUvod* after = again ? ziruzUvod::cast(again.get()) : nullptr;
         bool lost = !after;
         for (size_t f = 0; f < fields.size(); ++f) {
-            if (!after || getPipeField(*before.get(), fields[f].name) != getPipeField(*after.get(), fields[f].name)) {
+            if (!after || !sameWord(fields[f], *before.get(), *after)) {
                 ++losses[f];
                 lost = true;
             }
@@ -52,7 +78,7 @@ std::string dxfPipeLoss(AcDbDatabase* original, AcDbDatabase* readBack)
     for (size_t f = 0; f < fields.size(); ++f) {
         if (losses[f] == 0)
             continue;
-        text += separator + fields[f].name + " (" + std::to_string(losses[f]) + ")";
+        text += separator + std::string(fields[f].name) + " (" + std::to_string(losses[f]) + ")";
         separator = ", ";
     }
     return text;

@@ -18,6 +18,7 @@
 #include "host/db/stub.h"
 #include "host/db/text_style_table.h"
 #include "host/filer/drawing_proxies.h"
+#include "host/filer/mapped_file.h"
 #include "host/dxf/dxf_binary.h"
 #include "host/dxf/dxf_code_page.h"
 #include "host/dxf/dxf_input_filer.h"
@@ -45,7 +46,11 @@ std::wstring wide(std::string_view text)
 
 class DocumentReader {
 public:
-    DocumentReader(const char* data, size_t size) : m_tokens(data, size), m_data(data), m_size(size) {}
+    // file, when given, is where data lie: the pages of objects already read are let go.
+    DocumentReader(const char* data, size_t size, MappedFile* file)
+        : m_tokens(data, size), m_data(data), m_size(size), m_file(file)
+    {
+    }
     ~DocumentReader() { acutRelRb(m_rootXData); }
     DocumentReader(const DocumentReader&) = delete;
     DocumentReader& operator=(const DocumentReader&) = delete;
@@ -54,9 +59,9 @@ public:
     {
         auto db = std::make_unique<AcDbDatabase>(false, true);
         m_db = db.get();
-        // Room in the index of handles for the objects to come, so that it rarely grows while
-        // they do: few objects take less text than this guess allows each.
-        m_db->cadhostReserve(m_size / kBytesPerObject);
+        // No room is reserved in the index of handles from the file's size: it grows by doubling
+        // as objects come, where a guess would hold slots for many times the objects of a
+        // drawing of large entities (a pipe takes about 5 KB of text).
         buildClassMap();
         if (!readDocument() || !finish()) {
             problem = m_problem;
@@ -86,6 +91,8 @@ private:
             }
         }
         m_havePending = false;
+        if (m_file)
+            m_file->passed(m_pending.value.data());
         while (m_pending.code == dxf::kComment)
             if (!m_tokens.next(m_pending))
                 return m_tokens.failed() ? error(m_tokens.line(), m_tokens.error().substr(m_tokens.error().find(": ") + 2))
@@ -840,7 +847,8 @@ private:
                                          cls != AcDbDictionary::desc();
             if (kindFits) {
                 std::string malformed;
-                object = cadhostReadDxfObject(m_db, cls, m_groups.data(), m_groups.size(), why, &malformed);
+                const std::vector<dxf::Group>& groups = entity ? withoutEntityGraphics() : m_groups;
+                object = cadhostReadDxfObject(m_db, cls, groups.data(), groups.size(), why, &malformed);
                 if (!malformed.empty()) {
                     if (m_problem.empty())
                         m_problem = malformed;
@@ -877,6 +885,23 @@ private:
             e->setDatabaseDefaults(m_db);
         object->close();
         return true;
+    }
+
+    // The groups an entity's loaded class reads: all but the save-as graphics of its entity
+    // part (group 92 or 160 and the 310 chunks), which the class draws afresh on saving. They
+    // are passed over, never decoded; a proxy keeps them all.
+    const std::vector<dxf::Group>& withoutEntityGraphics()
+    {
+        m_readable.clear();
+        bool entityPart = false;
+        for (const dxf::Group& g : m_groups) {
+            if (g.code == 100)
+                entityPart = dxf::trim(g.value) == "AcDbEntity";
+            else if (entityPart && (g.code == 92 || g.code == 160 || g.code == 310))
+                continue;
+            m_readable.push_back(g);
+        }
+        return m_readable;
     }
 
     // ----- Proxies this host wrote: the drawing-file bytes of an object.
@@ -1092,10 +1117,10 @@ private:
                std::find(m_candidates.begin(), m_candidates.end(), m_vportHead) != m_candidates.end();
     }
 
-    static constexpr size_t kBytesPerObject = 256;
     dxf::Tokenizer m_tokens;
     const char* m_data;
     size_t m_size;
+    MappedFile* m_file;
     // An AC1009 document, and the texts made for its objects' later form.
     bool m_r12 = false;
     std::deque<std::string> m_madeTexts;
@@ -1104,6 +1129,7 @@ private:
     std::string_view m_type;
     uint32_t m_typeLine = 0;
     std::vector<dxf::Group> m_groups;
+    std::vector<dxf::Group> m_readable;  // m_groups as a loaded class reads them
     std::string m_problem;
 
     AcDbDatabase* m_db = nullptr;
@@ -1129,10 +1155,9 @@ private:
     int64_t m_lunits = 2, m_luprec = 4;
 };
 
-}  // namespace
-
-std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t size, const std::string& name,
-                                                       Acad::ErrorStatus* status, std::string* error)
+// The document from its bytes; file, when given, is where they lie.
+std::unique_ptr<AcDbDatabase> readDocumentBytes(const char* data, size_t size, const std::string& name, MappedFile* file,
+                                                   Acad::ErrorStatus* status, std::string* error)
 {
     // A binary document becomes the same document in text first.
     std::string text, problem;
@@ -1155,7 +1180,7 @@ std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t 
     }
     std::unique_ptr<AcDbDatabase> db;
     if (problem.empty()) {
-        DocumentReader reader(data, size);
+        DocumentReader reader(data, size, file);
         db = reader.run(problem);
     }
     if (!db) {
@@ -1171,14 +1196,22 @@ std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t 
     return db;
 }
 
+}  // namespace
+
+std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t size, const std::string& name,
+                                                       Acad::ErrorStatus* status, std::string* error)
+{
+    return readDocumentBytes(data, size, name, nullptr, status, error);
+}
+
 std::unique_ptr<AcDbDatabase> cadhostReadDxf(const std::string& path, Acad::ErrorStatus* status, std::string* error)
 {
-    std::vector<uint8_t> bytes;
-    Acad::ErrorStatus es = cadhostReadWholeFile(path, bytes, error);
+    MappedFile file;
+    Acad::ErrorStatus es = file.open(path, error);
     if (es != Acad::eOk) {
         if (status)
             *status = es;
         return nullptr;
     }
-    return cadhostReadDxfFromMemory(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path, status, error);
+    return readDocumentBytes(reinterpret_cast<const char*>(file.data()), file.size(), path, &file, status, error);
 }

@@ -18,6 +18,7 @@
 #include "host/filer/custom_entity_graphics.h"
 #include "host/filer/drawing_file_format.h"
 #include "host/filer/drawing_proxies.h"
+#include "host/filer/mapped_file.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"
@@ -411,7 +412,10 @@ struct LoadedClass {
 
 class DrawingLoader {
 public:
-    DrawingLoader(const cadb::Layout& layout, const std::string& name) : m_layout(layout), m_name(name) {}
+    DrawingLoader(const cadb::Layout& layout, const std::string& name, MappedFile* file)
+        : m_layout(layout), m_name(name), m_file(file)
+    {
+    }
 
     std::unique_ptr<AcDbDatabase> load(Acad::ErrorStatus* status, std::string* error)
     {
@@ -426,9 +430,12 @@ public:
             m_db->getAcDbObjectId(id, true, AcDbHandle(r.handle));
         }
         m_entities.reserve(m_layout.records.size());
-        for (const cadb::RecordView& r : m_layout.records)
+        for (const cadb::RecordView& r : m_layout.records) {
             if (!loadRecord(r))
                 return fail(status, error);
+            if (m_file)
+                m_file->passed(r.data);
+        }
         cadhostRebuildBlockLists(m_entities);
         if (!setRoots() || !checkTables())
             return fail(status, error);
@@ -596,6 +603,7 @@ private:
 
     const cadb::Layout& m_layout;
     std::string m_name;
+    MappedFile* m_file;
     AcDbDatabase* m_db = nullptr;
     std::vector<LoadedClass> m_classes;
     std::vector<AcDbObjectId> m_entities;
@@ -604,31 +612,40 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AcDbDatabase> cadhostOpenDrawingFromMemory(const uint8_t* data, size_t size, const std::string& name,
-                                                           Acad::ErrorStatus* status, std::string* error,
-                                                           const DrawingReadOptions& options)
+namespace {
+// The drawing from its bytes; file, when given, is where they lie.
+std::unique_ptr<AcDbDatabase> openBytes(const uint8_t* data, size_t size, const std::string& name, MappedFile* file,
+                                        Acad::ErrorStatus* status, std::string* error, const DrawingReadOptions& options)
 {
     cadb::Layout layout;
     cadb::Damage damage;
-    Acad::ErrorStatus es = cadb::scan(data, size, layout, &damage, nullptr, options.checkCrc);
+    Acad::ErrorStatus es = cadb::scan(data, size, layout, &damage, nullptr, options.checkCrc, file);
     if (es != Acad::eOk) {
         if (status)
             *status = es;
         setError(error, name + ": " + damage.text());
         return nullptr;
     }
-    DrawingLoader loader(layout, name);
+    DrawingLoader loader(layout, name, file);
     return loader.load(status, error);
+}
+}  // namespace
+
+std::unique_ptr<AcDbDatabase> cadhostOpenDrawingFromMemory(const uint8_t* data, size_t size, const std::string& name,
+                                                           Acad::ErrorStatus* status, std::string* error,
+                                                           const DrawingReadOptions& options)
+{
+    return openBytes(data, size, name, nullptr, status, error, options);
 }
 
 std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(const std::string& path, Acad::ErrorStatus* status, std::string* error)
 {
-    std::vector<uint8_t> bytes;
-    Acad::ErrorStatus es = cadhostReadWholeFile(path, bytes, error);
+    MappedFile file;
+    Acad::ErrorStatus es = file.open(path, error);
     if (es != Acad::eOk) {
         if (status)
             *status = es;
         return nullptr;
     }
-    return cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), path, status, error);
+    return openBytes(file.data(), file.size(), path, &file, status, error, {});
 }

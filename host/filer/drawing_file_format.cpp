@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/db/handle.h"
+#include "host/filer/mapped_file.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/ut/crc32.h"
 #include "host/ut/strings.h"
@@ -62,6 +63,7 @@ struct Scanner {
     Damage* first;
     std::vector<Damage>* all;
     bool checkCrc;
+    MappedFile* file;
     bool damaged = false;
 
     // Returns false when the scan must stop (first-damage mode, or framing lost).
@@ -264,6 +266,8 @@ struct Scanner {
             uint32_t stored = load<uint32_t>(data + end);
             uint32_t computed = crcOf(data + pos, end - pos);
             pos = end + 4;
+            if (file)
+                file->passed(data + pos);
             if (checkCrc && stored != computed) {
                 if (!report(number, r.handle, r.offset,
                             "CRC-32 mismatch (stored " + hex32(stored) + ", computed " + hex32(computed) +
@@ -322,10 +326,10 @@ struct Scanner {
 }  // namespace
 
 Acad::ErrorStatus scan(const uint8_t* data, size_t size, Layout& layout, Damage* first, std::vector<Damage>* allDamage,
-                       bool checkCrc)
+                       bool checkCrc, MappedFile* file)
 {
     layout = Layout{};
-    Scanner scanner{data, size, layout, first, allDamage, checkCrc};
+    Scanner scanner{data, size, layout, first, allDamage, checkCrc, file};
     return scanner.run();
 }
 

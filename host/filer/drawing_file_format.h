@@ -8,6 +8,8 @@
 #include "host/db/proxy_object.h"
 #include "host/rx/error_status.h"
 
+class MappedFile;
+
 namespace cadb {
 
 inline constexpr uint8_t kMagic[8] = {'C', 'A', 'D', 'B', '\r', '\n', 0x1A, '\n'};
@@ -66,9 +68,10 @@ struct Layout {
 
 // Checks the framing and every CRC. With allDamage null the first problem stops the scan and is
 // returned in *first; otherwise the scan goes on past damaged records where the framing allows
-// and collects each one (the auditor). Returns eOk only for a whole, undamaged file.
+// and collects each one (the auditor). Returns eOk only for a whole, undamaged file. file, when
+// given, is where data lie, told how far the scan has got.
 Acad::ErrorStatus scan(const uint8_t* data, size_t size, Layout& layout, Damage* first,
-                       std::vector<Damage>* allDamage = nullptr, bool checkCrc = true);
+                       std::vector<Damage>* allDamage = nullptr, bool checkCrc = true, MappedFile* file = nullptr);
 
 std::string handleText(uint64_t handle);
 

@@ -5,6 +5,7 @@
 #include "host/db/dictionary.h"
 #include "host/filer/drawing_file.h"
 #include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_round_trip.h"
 #include "host/dxf/dxf_writer.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "pipe_fixture.h"
@@ -131,4 +132,50 @@ TEST_F(FileRoundTripTest, PipesComeBackFromDxfWithEveryGroupAndIndependentReader
             EXPECT_EQ(dxfGroups(before[i]), dxfGroups(after[i])) << file << " pipe " << i;
         acdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
+}
+
+TEST_F(FileRoundTripTest, ADxfRoundTripOfOnePipeGivesWhatTheWholeDocumentGivesBack)
+{
+    std::string text, error;
+    ASSERT_EQ(cadhostWriteDxfToMemory(db.get(), text, &error), Acad::eOk) << error;
+    Acad::ErrorStatus status;
+    std::unique_ptr<AcDbDatabase> back = cadhostReadDxfFromMemory(text.data(), text.size(), "pipes.dxf", &status, &error);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_TRUE(back) << error;
+    std::vector<AcDbObjectId> before = pipesOf(db.get()), after = pipesOf(back.get());
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        ScopedOpen<ziruzUvod> pipe(before[i], AcDb::kForRead);
+        std::string why;
+        std::unique_ptr<AcDbObject> copy = cadhostDxfRoundTrip(pipe.get(), &why);
+        ASSERT_TRUE(copy && ziruzUvod::cast(copy.get())) << why;
+        MemoryDwgFiler filer(AcDb::kFileFiler, db.get());
+        copy->dwgOutFields(&filer);
+        EXPECT_EQ(filer.takeBytes(), fileRecord(after[i])) << "pipe " << i;
+        changed += fileRecord(before[i]) != fileRecord(after[i]) ? 1 : 0;
+    }
+    // The riser carries fields DXF does not: the comparison above sees what a document loses.
+    EXPECT_GE(changed, 1u);
+}
+
+TEST_F(FileRoundTripTest, APipeReadFromDxfPassesOverItsSaveAsGraphicsUndecoded)
+{
+    std::string text, error;
+    ASSERT_EQ(cadhostWriteDxfToMemory(db.get(), text, &error), Acad::eOk) << error;
+    // Every chunk of graphics made unreadable: a class that draws itself never looks at them.
+    size_t spoiled = 0;
+    for (size_t at = text.find("\n310\n"); at != std::string::npos; at = text.find("\n310\n", at + 1)) {
+        text[at + 5] = 'Z';
+        ++spoiled;
+    }
+    ASSERT_GE(spoiled, 3u);
+    Acad::ErrorStatus status;
+    std::unique_ptr<AcDbDatabase> back = cadhostReadDxfFromMemory(text.data(), text.size(), "pipes.dxf", &status, &error);
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ASSERT_TRUE(back) << error;
+    std::vector<AcDbObjectId> before = pipesOf(db.get()), after = pipesOf(back.get());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(dxfGroups(before[i]), dxfGroups(after[i])) << "pipe " << i;
 }
