@@ -323,6 +323,8 @@ void transformMultiline(DxfGroupList& groups, const AcGeMatrix3d& xform)
         if (i < groups.size())
             groups[i].value = formatNumber(-g.number(11 + 10 * axis) + 0.0);
     }
+    if (g.has(50))  // the direction wins over it; both say the same
+        turnRound(groups);
 }
 
 constexpr Field kTextFields[] = {
@@ -333,7 +335,7 @@ constexpr Field kTextFields[] = {
 // Attributes: the tag and flags besides; 73 is a field length, the vertical alignment is 74.
 constexpr Field kAttributeFields[] = {
     {10, K::kPoint, L"Start point:"},      {11, K::kPoint, L"Alignment point:"}, {40, K::kDistance, L"Height:"},
-    {2, K::kName, L"Tag:"},                {1, K::kText, L"Value:"},           {3, K::kName, L"Prompt:"},
+    {2, K::kName, L"Tag:"},                {1, K::kName, L"Value:"},           {3, K::kName, L"Prompt:"},
     {70, K::kInteger, L"Flags:"},          {50, K::kAngle, L"Rotation angle:"}, {41, K::kNumber, L"Width factor:"},
     {51, K::kNumber, L"Obliquing angle:"}, {7, K::kName, L"Style:"},           {71, K::kInteger, L"Generation:"},
     {72, K::kInteger, L"Horizontal:"},     {74, K::kInteger, L"Vertical:"},    {39, K::kDistance, nullptr}};

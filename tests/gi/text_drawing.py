@@ -47,7 +47,7 @@ def make(path):
     turned = msp.add_mtext("Up\\Pwards", dxfattribs={"char_height": 0.5, "color": 5})
     turned.set_location((16, 9), rotation=90, attachment_point=5)
     put(turned, "BA")
-    put(msp.add_attdef("TAG1", (8, 9), dxfattribs={"height": 0.5, "color": 4}), "BB")
+    put(msp.add_attdef("TAG1", (8, 9), "default", dxfattribs={"height": 0.5, "color": 4, "prompt": "Which?"}), "BB")
     put(text("Hidden layer", (1, 5), 0.5, layer="OFF"), "BC")
     insert = put(msp.add_blockref("LABELLED", (20, 1)), "BD")
     put(insert.add_attrib("ROOM", "101", (20, 1), dxfattribs={"height": 0.3}), "BF")

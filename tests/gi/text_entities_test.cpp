@@ -251,7 +251,7 @@ TEST_F(TextEntitiesTest, ListingsGiveTheDeclaredFields)
         {"B8", {L"Horizontal: 2", L"Vertical: 3"}},
         {"B9", {L"MTEXT", L"Location: X = 1.0000 , Y = 12.0000", L"Text height: 0.4000", L"Width: 6.0000",
                 L"Attachment: 1", L"Style: NARROW", L"Contents: Notes:\\P{\\H0.7x;"}},
-        {"BB", {L"ATTDEF", L"Tag: TAG1"}},
+        {"BB", {L"ATTDEF", L"Tag: TAG1", L"Value: default\n", L"Prompt: Which?"}},
         {"C0", {L"ATTRIB", L"Tag: SECRET", L"Value: x", L"Flags: 1"}},
     };
     for (const Case& c : cases) {
