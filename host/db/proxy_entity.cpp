@@ -54,7 +54,7 @@ bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
     if (!wd)
         return true;
     if (const entities::EntityType* type = standardType())
-        entities::draw(*type, m_proxy.groups, wd->geometry());
+        entities::draw(*type, m_proxy.groups, wd->geometry(), database());
     else if (!m_graphics.empty())
         cadhostDrawProxyGraphics(m_graphics, *wd);
     return true;
@@ -97,5 +97,5 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
     const entities::EntityType* type = standardType();
-    return type && entities::extents(*type, m_proxy.groups, extents) ? Acad::eOk : Acad::eNotApplicable;
+    return type && entities::extents(*type, m_proxy.groups, extents, database()) ? Acad::eOk : Acad::eNotApplicable;
 }

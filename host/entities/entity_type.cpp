@@ -1,5 +1,6 @@
 #include "host/entities/entity_type.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -9,7 +10,10 @@
 #include "host/db/extents.h"
 #include "host/dxf/dxf_numbers.h"
 #include "host/gi/geometry.h"
+#include "host/gi/text_metrics.h"
+#include "host/gi/text_style.h"
 #include "host/ut/command_line.h"
+#include "host/ut/wide_format.h"
 
 namespace entities {
 namespace {
@@ -50,6 +54,13 @@ const Field* fieldOf(const EntityType& type, int code)
         if (f.code == code)
             return &f;
     return nullptr;
+}
+
+// A declared field whose value is a number (every kind but the strings).
+const Field* numericFieldOf(const EntityType& type, int code)
+{
+    const Field* f = fieldOf(type, code);
+    return f && f->kind != FieldKind::kName && f->kind != FieldKind::kText ? f : nullptr;
 }
 
 // A coordinate group at index i + offset when it carries the expected code.
@@ -111,20 +122,42 @@ public:
     {
         return polyline(n, points, nullptr, -1);
     }
-    bool text(const AcGePoint3d& p, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
-              const wchar_t*) const override
+    bool text(const AcGePoint3d& p, const AcGeVector3d& normal, const AcGeVector3d& direction, double height,
+              double width, double oblique, const wchar_t* message) const override
     {
-        m_extents.addPoint(p);
+        addTextBox(p, normal, direction, height, width, oblique, message ? message : L"");
         return false;
     }
-    bool text(const AcGePoint3d& p, const AcGeVector3d&, const AcGeVector3d&, const wchar_t*, int32_t, bool,
-              const AcGiTextStyle&) const override
+    bool text(const AcGePoint3d& p, const AcGeVector3d& normal, const AcGeVector3d& direction,
+              const wchar_t* message, int32_t length, bool, const AcGiTextStyle& style) const override
     {
-        m_extents.addPoint(p);
+        std::wstring_view text = message ? message : L"";
+        if (length >= 0)
+            text = text.substr(0, static_cast<size_t>(length));
+        addTextBox(p, normal, direction, style.textSize(), style.xScale(), style.obliquingAngle(), text);
         return false;
     }
 
 private:
+    // The box of a line of text: along its baseline as far as it reaches, up to its cap height,
+    // leaning with its obliquing angle.
+    void addTextBox(const AcGePoint3d& p, const AcGeVector3d& normal, const AcGeVector3d& direction, double height,
+                    double width, double oblique, std::wstring_view message) const
+    {
+        if (message.empty() || !(height > 0) || !std::isfinite(height))
+            return;
+        AcGeVector3d n = normal.length() > 1e-12 ? normal.normal() : AcGeVector3d::kZAxis;
+        AcGeVector3d along = direction - n * direction.dotProduct(n);
+        along = along.length() > 1e-12 ? along.normal() : n.perpVector().normal();
+        const AcGeVector3d up = n.crossProduct(along);
+        width = std::isfinite(width) && width > 0 ? width : 1.0;
+        const AcGeVector3d run = along * cadhostTextWidth(message, height, width);
+        const AcGeVector3d rise =
+            up * height + along * (height * (std::isfinite(oblique) ? std::tan(std::clamp(oblique, -1.4, 1.4)) : 0.0));
+        for (const AcGePoint3d& corner : {p, p + run, p + rise, p + run + rise})
+            m_extents.addPoint(corner);
+    }
+
     AcDbExtents& m_extents;
 };
 
@@ -160,6 +193,31 @@ double Groups::numberAt(size_t i, double otherwise) const
     return i < m_list.size() ? parse(m_list[i].value).value_or(otherwise) : otherwise;
 }
 
+std::string_view Groups::string(int code) const
+{
+    std::string_view value;
+    bool found = false;
+    forEachData(m_list, dataEnd(), [&](size_t i) {
+        if (!found && m_list[i].code == code) {
+            value = m_list[i].value;
+            found = true;
+        }
+    });
+    return value;
+}
+
+std::string Groups::text() const
+{
+    std::string chunks, last;
+    forEachData(m_list, dataEnd(), [&](size_t i) {
+        if (m_list[i].code == 3)
+            chunks += m_list[i].value;
+        else if (m_list[i].code == 1)
+            last = m_list[i].value;
+    });
+    return chunks + last;
+}
+
 AcGePoint3d Groups::point(int code) const { return {number(code), number(code + 10), number(code + 20)}; }
 
 AcGeVector3d Groups::normal() const
@@ -186,21 +244,22 @@ AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& normal)
 
 const EntityType* entityType(std::wstring_view dxfName)
 {
-    for (const EntityType& type : curveTypes())
-        if (type.dxfName == dxfName)
-            return &type;
+    for (std::span<const EntityType> family : {curveTypes(), textTypes()})
+        for (const EntityType& type : family)
+            if (type.dxfName == dxfName)
+                return &type;
     return nullptr;
 }
 
-void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry)
+void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry, AcDbDatabase* db)
 {
-    type.draw(Groups(groups), geometry);
+    type.draw(Groups(groups, db), geometry);
 }
 
-bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents)
+bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db)
 {
     AcDbExtents drawn;
-    type.draw(Groups(groups), ExtentsGeometry(drawn));
+    type.draw(Groups(groups, db), ExtentsGeometry(drawn));
     if (drawn.isEmpty())
         return false;
     extents.addExt(drawn);
@@ -231,7 +290,7 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
     bool readable = true;
     forEachData(groups, end, [&](size_t i) {
         const int code = groups[i].code;
-        bool declared = fieldOf(type, code) || fieldOf(type, code - 10) || fieldOf(type, code - 20);
+        bool declared = numericFieldOf(type, code) || numericFieldOf(type, code - 10) || numericFieldOf(type, code - 20);
         if (!declared)
             return;
         std::optional<double> v = parse(groups[i].value);
@@ -246,7 +305,7 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
     std::vector<size_t> starts, ends;
     const double elevation = view.number(38);
     forEachData(groups, end, [&](size_t i) {
-        const Field* f = fieldOf(type, groups[i].code);
+        const Field* f = numericFieldOf(type, groups[i].code);
         if (!f)
             return;
         double* y = coordinate(out, groups, i, 1, f->code + 10);
@@ -259,11 +318,12 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
                 p.z = elevation;
             p.transformBy(xform);
             break;
-        case FieldKind::kVector: {
+        case FieldKind::kVector:
+        case FieldKind::kDirection: {
             AcGeVector3d v = p - AcGePoint3d::kOrigin;
             v = ex * v.x + ey * v.y + ez * v.z;
-            if (f->code == 210)
-                v = v.normal();
+            if (f->code == 210 || f->kind == FieldKind::kDirection)
+                v = v.length() > 1e-12 ? v.normal() : v;
             p = AcGePoint3d::kOrigin + v;
             break;
         }
@@ -295,6 +355,11 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         case FieldKind::kBulge:
             out[i] = mirrored ? -values[i] : values[i];
             return;
+        case FieldKind::kNumber:
+        case FieldKind::kInteger:
+        case FieldKind::kName:
+        case FieldKind::kText:
+            return;
         }
         out[i] = p.x;
         if (y)
@@ -308,8 +373,12 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
     for (size_t i = 0; i < groups.size(); ++i)
         if (numeric[i] && out[i] != values[i])
             groups[i].value = format(out[i]);
+    if (type.transformed)
+        type.transformed(groups, xform);
     return true;
 }
+
+std::string formatNumber(double value) { return format(value); }
 
 void list(const EntityType& type, const DxfGroupList& groups)
 {
@@ -321,9 +390,19 @@ void list(const EntityType& type, const DxfGroupList& groups)
         double v = parse(groups[i].value).value_or(0);
         acutPrintf(L"%18s%16s ", L"", f->label);
         switch (f->kind) {
+        case FieldKind::kName:
+            acutPrintf(L"%s\n", cadhostFromUtf8(groups[i].value).c_str());
+            break;
+        case FieldKind::kText:
+            acutPrintf(L"%s\n", cadhostFromUtf8(view.text()).c_str());
+            break;
+        case FieldKind::kInteger:
+            acutPrintf(L"%d\n", static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0)));
+            break;
         case FieldKind::kPoint:
         case FieldKind::kPoint2d:
-        case FieldKind::kVector: {
+        case FieldKind::kVector:
+        case FieldKind::kDirection: {
             auto at = [&](size_t k, int code) {
                 return i + k < groups.size() && groups[i + k].code == code ? parse(groups[i + k].value).value_or(0)
                        : f->kind == FieldKind::kPoint2d && k == 2          ? view.number(38)

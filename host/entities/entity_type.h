@@ -1,10 +1,12 @@
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/dxf/dxf_group.h"
 #include "host/ge/matrix3d.h"
 
+class AcDbDatabase;
 class AcDbExtents;
 class AcGiGeometry;
 
@@ -24,6 +26,11 @@ enum class FieldKind {
     kStartParam,  // radians of an ellipse; negated and swapped when mirrored
     kEndParam,
     kBulge,       // negated when mirrored
+    kDirection,   // a unit direction: rotated, kept of unit length
+    kNumber,      // a plain number (a width factor, an obliquing angle): listed, never transformed
+    kInteger,     // a whole number (flags, alignments): listed, never transformed
+    kName,        // a string (a style, a tag): listed as it is
+    kText,        // the entity's text, its groups 3 and then 1: listed whole
 };
 
 struct Field {
@@ -36,19 +43,25 @@ struct Field {
 // data and skip the 102 brace groups; repeated codes (polyline vertices) are read in order.
 class Groups {
 public:
-    explicit Groups(const DxfGroupList& list) : m_list(list) {}
+    // db, when given, is the drawing the entity lies in (for the tables it names).
+    explicit Groups(const DxfGroupList& list, AcDbDatabase* db = nullptr) : m_list(list), m_db(db) {}
     double number(int code, double otherwise = 0) const;
     // The value of the group at index i; otherwise when it is not a finite number.
     double numberAt(size_t i, double otherwise = 0) const;
     bool has(int code) const;
     AcGePoint3d point(int code) const;  // missing coordinates are 0
     AcGeVector3d normal() const;        // group 210, +Z when absent
+    std::string_view string(int code) const;  // the first value of the code; empty when absent
+    // Groups 3 and then 1, joined: a text too long for one group.
+    std::string text() const;
+    AcDbDatabase* database() const { return m_db; }
     const DxfGroupList& list() const { return m_list; }
     // Where the entity's own groups end: the first 1001, or the end.
     size_t dataEnd() const;
 
 private:
     const DxfGroupList& m_list;
+    AcDbDatabase* m_db;
 };
 
 // One standard entity type: its DXF name, its fields and how it draws. Extents come from its
@@ -58,6 +71,9 @@ struct EntityType {
     std::span<const Field> fields;
     void (*draw)(const Groups& groups, const AcGiGeometry& geometry);
     bool planar;  // its positions lie in the plane of its normal (group 210)
+    // What a transform does beyond the declared fields, after them (a text's rotation the file
+    // left at its default; a mirror keeping a text readable); may be null.
+    void (*transformed)(DxfGroupList& groups, const AcGeMatrix3d& xform) = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -65,15 +81,20 @@ const EntityType* entityType(std::wstring_view dxfName);
 
 // The types of each family, in their own files.
 std::span<const EntityType> curveTypes();
+std::span<const EntityType> textTypes();
 
-// Draws the entity.
-void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry);
+// Draws the entity of the drawing db (its text styles; null draws without them).
+void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry,
+          AcDbDatabase* db = nullptr);
 // The extents of its drawing; false when it draws nothing.
-bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents);
+bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db = nullptr);
 // Applies xform to the declared fields in place, leaving every other group as it came. False
 // (and the groups unchanged) for a transform the type cannot take: a non-uniform scale, or one
 // that tilts the plane of a planar entity out of its normal.
 bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform);
+// A number as the DXF document writes it: the shortest text that reads back the same.
+std::string formatNumber(double value);
+
 // The lines of the listing after the common entity part.
 void list(const EntityType& type, const DxfGroupList& groups);
 

@@ -1,0 +1,39 @@
+#include "host/gi/text_metrics.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "host/gi/page_text.h"
+#include "host/gi/projected_scene.h"
+#include "host/ut/wide_format.h"
+
+namespace {
+// The size the font is measured at: large enough that outline rounding does not show.
+constexpr double kMeasureSize = 256.0;
+}  // namespace
+
+double cadhostTextWidth(std::wstring_view text, double height, double widthFactor)
+{
+    if (text.empty() || !std::isfinite(height) || !std::isfinite(widthFactor))
+        return 0.0;
+    cairo_font_face_t* face = cairo_toy_font_face_create(kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_matrix_t size, device;
+    cairo_matrix_init_scale(&size, kMeasureSize, kMeasureSize);
+    cairo_matrix_init_identity(&device);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &device, options);
+    cairo_text_extents_t extents{};
+    const std::string utf8 = cadhostToUtf8(text);
+    cairo_scaled_font_text_extents(font, utf8.c_str(), &extents);
+    const bool measured = cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS;
+    cairo_scaled_font_destroy(font);
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+    if (!measured)
+        return 0.0;
+    const double ems = extents.x_advance / kMeasureSize;
+    return ems * height / ProjectedScene::kCapHeightPerEm * widthFactor;
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""A drawing of the standard text entities made by ezdxf, and a look at what the host wrote.
+
+  text_drawing.py make FILE      write the drawing as FILE (R2010)
+  text_drawing.py show FILE      print, one a line, each text's type, handle and what ezdxf
+                                 reads of its place (for the tests to compare with hand values)
+"""
+import sys
+
+import ezdxf
+from ezdxf.enums import TextEntityAlignment as Align
+
+
+def make(path):
+    doc = ezdxf.new("R2010")
+    doc.layers.add("RED", color=1)
+    doc.layers.add("OFF", color=5).off()
+    # Multiline texts take the width factor of their style; one-line texts carry their own.
+    doc.styles.new("NARROW", dxfattribs={"font": "DejaVuSans.ttf", "width": 0.8})
+    block = doc.blocks.new("LABELLED")
+    block.add_attdef("ROOM", (0, 0), dxfattribs={"height": 0.3})
+    msp = doc.modelspace()
+    # The entities take handles B1 onwards in this order (the insert its end marker BE too), so that the tests can name each.
+    doc.entitydb.handles.reset("B1")
+
+    def put(entity, handle):
+        assert entity.dxf.handle == handle, (entity.dxf.handle, handle)
+        return entity
+
+    def text(content, at, height, align=None, second=None, **attribs):
+        t = msp.add_text(content, height=height, dxfattribs=attribs)
+        t.set_placement(at, second, align)
+        return t
+
+    put(text("Left %%c100 %%p0.5", (1, 1), 0.5, layer="RED"), "B1")
+    put(text("Center%%d", (9, 1), 0.5, Align.CENTER, color=3), "B2")
+    put(text("Rotated", (1, 3), 0.4, rotation=30, width=0.8, oblique=15), "B3")
+    put(text("Aligned", (10, 3), 0.5, Align.ALIGNED, (14, 3), color=5), "B4")
+    put(text("Fit to width", (10, 4.5), 0.4, Align.FIT, (14, 4.5), color=6), "B5")
+    put(text("%%uMiddle%%u", (6, 6), 0.5, Align.MIDDLE), "B6")
+    put(text("Backward", (1, 7), 0.5, text_generation_flag=2, color=1), "B7")
+    put(text("Top right", (14, 7), 0.5, Align.TOP_RIGHT, color=3), "B8")
+    notes = msp.add_mtext("Notes:\\P{\\H0.7x;\\C1;small} \\Lunderlined\\l words\\~here go on and on to wrap\\P"
+                          "\\S1/2; and 45%%d", dxfattribs={"style": "NARROW", "char_height": 0.4, "width": 6})
+    notes.set_location((1, 12), attachment_point=1)
+    put(notes, "B9")
+    turned = msp.add_mtext("Up\\Pwards", dxfattribs={"char_height": 0.5, "color": 5})
+    turned.set_location((16, 9), rotation=90, attachment_point=5)
+    put(turned, "BA")
+    put(msp.add_attdef("TAG1", (8, 9), "default", dxfattribs={"height": 0.5, "color": 4, "prompt": "Which?"}), "BB")
+    put(text("Hidden layer", (1, 5), 0.5, layer="OFF"), "BC")
+    insert = put(msp.add_blockref("LABELLED", (20, 1)), "BD")
+    put(insert.add_attrib("ROOM", "101", (20, 1), dxfattribs={"height": 0.3}), "BF")
+    put(insert.add_attrib("SECRET", "x", (20, 2), dxfattribs={"height": 0.3, "flags": 1}), "C0")
+    doc.saveas(path)
+
+
+def num(c):
+    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
+
+
+def fmt(v):
+    return " ".join(num(c) for c in v)
+
+
+def show(path):
+    doc = ezdxf.readfile(path)
+    entities = list(doc.modelspace())
+    for e in list(entities):
+        if e.dxftype() == "INSERT":
+            entities += list(e.attribs)
+    for e in entities:
+        t, d = e.dxftype(), e.dxf
+        if t in ("TEXT", "ATTDEF", "ATTRIB"):
+            extra = " ".join([fmt(d.insert), fmt(d.get("align_point", d.insert)), num(d.height), num(d.get("rotation", 0)),
+                              num(d.get("width", 1))])
+        elif t == "MTEXT":
+            extra = " ".join([fmt(d.insert), num(d.char_height), num(e.get_rotation()), num(d.get("width", 0))])
+        else:
+            extra = fmt(d.insert)
+        print(t, d.handle, extra)
+
+
+if __name__ == "__main__":
+    {"make": make, "show": show}[sys.argv[1]](sys.argv[2])
