@@ -2,11 +2,16 @@
 #include <span>
 #include <string_view>
 
+#include <functional>
+
 #include "host/dxf/dxf_group.h"
 #include "host/ge/matrix3d.h"
 
+class AcDbDatabase;
+class AcDbEntity;
 class AcDbExtents;
 class AcGiGeometry;
+class AcGiWorldDraw;
 
 namespace entities {
 
@@ -24,6 +29,12 @@ enum class FieldKind {
     kStartParam,  // radians of an ellipse; negated and swapped when mirrored
     kEndParam,
     kBulge,       // negated when mirrored
+    kScale,       // a scale factor: scaled
+    kScaleX,      // scaled, and negated when mirrored (a reference's X scale and column spacing)
+    kRotation,    // a reference's rotation: rotated, and half a turn more when mirrored
+    kNumber,      // listed, not changed by transforms (a measurement)
+    kCount,       // a whole number, listed, not changed by transforms
+    kText,        // listed as written
 };
 
 struct Field {
@@ -43,6 +54,7 @@ public:
     bool has(int code) const;
     AcGePoint3d point(int code) const;  // missing coordinates are 0
     AcGeVector3d normal() const;        // group 210, +Z when absent
+    std::string_view text(int code) const;  // the first value of the group, empty when absent
     const DxfGroupList& list() const { return m_list; }
     // Where the entity's own groups end: the first 1001, or the end.
     size_t dataEnd() const;
@@ -58,6 +70,18 @@ struct EntityType {
     std::span<const Field> fields;
     void (*draw)(const Groups& groups, const AcGiGeometry& geometry);
     bool planar;  // its positions lie in the plane of its normal (group 210)
+    // A type drawn from other objects of the drawing (a block's entities) draws through the world
+    // draw instead, which knows the drawing and the traits of the entity.
+    void (*drawInDrawing)(const Groups& groups, AcGiWorldDraw& wd) = nullptr;
+    // Lines of the listing after the declared fields.
+    void (*listMore)(const Groups& groups) = nullptr;
+    // Before a transform: adds the groups a file may leave out at their default value, which
+    // the transform is to change.
+    void (*completeForTransform)(DxfGroupList& groups) = nullptr;
+    // Once the fields take a transform: moves what draws the entity besides its groups (a
+    // dimension's block), self being the entity, open for write; false refuses the transform
+    // with nothing changed.
+    bool (*transformDrawing)(const Groups& groups, AcDbEntity& self, const AcGeMatrix3d& xform) = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -65,11 +89,15 @@ const EntityType* entityType(std::wstring_view dxfName);
 
 // The types of each family, in their own files.
 std::span<const EntityType> curveTypes();
+std::span<const EntityType> blockTypes();
 
 // Draws the entity.
 void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry);
-// The extents of its drawing; false when it draws nothing.
-bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents);
+void draw(const EntityType& type, const DxfGroupList& groups, AcGiWorldDraw& wd);
+// The extents of its drawing in db; false when it draws nothing.
+bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db = nullptr);
+// The extents of what draw draws through a world draw of db; false when it draws nothing.
+bool drawnExtents(AcDbDatabase* db, const std::function<void(AcGiWorldDraw&)>& draw, AcDbExtents& extents);
 // Applies xform to the declared fields in place, leaving every other group as it came. False
 // (and the groups unchanged) for a transform the type cannot take: a non-uniform scale, or one
 // that tilts the plane of a planar entity out of its normal.
