@@ -15,6 +15,7 @@
 #include "host/db/extents.h"
 #include "host/dxf/dxf_reader.h"
 #include "host/dxf/dxf_writer.h"
+#include "host/filer/drawing_file.h"
 #include "host/entities/block_drawing.h"
 #include "host/entities/entity_type.h"
 #include "host/gi/recorder.h"
@@ -332,6 +333,25 @@ TEST_F(BlockEntitiesTest, CopiesAndErasuresTakeTheAttributes)
     EXPECT_EQ(copied.find("E03"), std::string::npos) << copied;
     EXPECT_NE(copied.find(" TAG V1 0 -1 0"), std::string::npos) << copied;
     EXPECT_EQ(read.size(), 6u);  // seven made less two erased, one copied
+}
+
+// The drawing file keeps which entity the attributes belong to.
+TEST_F(BlockEntitiesTest, AttributesStayTheirReferencesInTheDrawingFile)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(db.get(), bytes, &error), Acad::eOk) << error;
+    Acad::ErrorStatus es = Acad::eOk;
+    db = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "blocks.cadb", &es, &error);
+    ASSERT_TRUE(db) << error;
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+    ScopedOpen<AcDbEntity> reference(byHandle("E01"), AcDb::kForWrite);
+    ASSERT_TRUE(reference);
+    CommandLineCapture capture;
+    reference->list();
+    EXPECT_NE(capture.text().find(L"TAG = V1"), std::wstring::npos);
+    EXPECT_EQ(reference->erase(), Acad::eOk);
+    EXPECT_TRUE(byHandle("E03").isErased());
 }
 
 // Untouched, every group goes out as it came in: ezdxf finds nothing changed.
