@@ -1,7 +1,8 @@
 #pragma once
 #include "host/db/entity.h"
 
-// An insertion of a block definition at a position.
+// An insertion of a block definition at a position, turned about +Z and scaled; it draws its
+// block's entities (host/entities/block_drawing.h).
 class AcDbBlockReference : public AcDbEntity {
     CADHOST_RX_DECLARE(AcDbBlockReference)
 public:
@@ -17,6 +18,9 @@ public:
     Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
     double rotation() const;
     Acad::ErrorStatus setRotation(double angle);
+    // X, Y and Z scale; a mirror makes X negative.
+    AcGeVector3d scaleFactors() const;
+    Acad::ErrorStatus setScaleFactors(const AcGeVector3d& scale);
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -24,11 +28,16 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+    // Transforms that keep shapes and +Z (moves, turns about +Z, uniform scales, mirrors in
+    // vertical planes); any other answers eNotApplicable and nothing changes.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    bool subWorldDraw(AcGiWorldDraw* wd) override;
+    void subList() const override;
 
 private:
     AcGePoint3d m_position;
     AcDbObjectId m_blockTableRecord;
     double m_rotation = 0.0;
+    AcGeVector3d m_scale{1, 1, 1};
 };

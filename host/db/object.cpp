@@ -258,6 +258,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
         return Acad::eWasNotOpenForWrite;
     if (m_stub->erased == erasing)
         return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+    if (Acad::ErrorStatus es = subErase(erasing); es != Acad::eOk)
+        return es;
     AcDbDatabase* db = database();
     UndoHistory& undo = db->undoHistory();
     if (undo.recording() && !undo.isUndoing())
@@ -363,6 +365,7 @@ Acad::ErrorStatus AcDbObject::subGetClassID(CLSID* pClsid) const
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDbObject::subErase(bool) { return Acad::eOk; }
 uint32_t AcDbObject::subSetAttributes(AcGiDrawableTraits*) { return kDrawableNone; }
 bool AcDbObject::subWorldDraw(AcGiWorldDraw*) { return true; }
 void AcDbObject::subViewportDraw(AcGiViewportDraw*) {}

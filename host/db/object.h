@@ -87,6 +87,8 @@ public:
 
 protected:
     virtual Acad::ErrorStatus subGetClassID(CLSID* pClsid) const;
+    // Called by erase before the flag flips, open for write; anything but eOk refuses the erase.
+    virtual Acad::ErrorStatus subErase(bool erasing);
     uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
     bool subWorldDraw(AcGiWorldDraw* wd) override;
     void subViewportDraw(AcGiViewportDraw* vd) override;

@@ -1,7 +1,11 @@
 #include "host/db/proxy_entity.h"
 
 #include "host/db/entity_listing.h"
+#include "host/db/open_object.h"
+#include "host/entities/block_drawing.h"
 #include "host/entities/entity_type.h"
+#include "host/ut/command_line.h"
+#include "host/ut/wide_format.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/gi/proxy_graphics_reader.h"
 #include "host/gi/world_draw.h"
@@ -54,9 +58,16 @@ bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
     if (!wd)
         return true;
     if (const entities::EntityType* type = standardType())
-        entities::draw(*type, m_proxy.groups, wd->geometry(), database());
+        entities::draw(*type, m_proxy.groups, *wd, database());
     else if (!m_graphics.empty())
         cadhostDrawProxyGraphics(m_graphics, *wd);
+    for (const AcDbObjectId& id : m_subEntities) {
+        if (id.isErased() || wd->regenAbort())
+            continue;
+        ScopedOpen<AcDbEntity> sub(id, AcDb::kForRead);
+        if (sub && sub->visibility() != AcDb::kInvisible)
+            entities::drawInside(*sub.get(), *wd);
+    }
     return true;
 }
 
@@ -77,6 +88,14 @@ void AcDbProxyEntity::subList() const
     }
     cadhostListEntityHeader(this, originalDxfName());
     entities::list(*type, m_proxy.groups);
+    for (const AcDbObjectId& id : m_subEntities) {
+        ScopedOpen<AcDbProxyEntity> sub(id, AcDb::kForRead);
+        if (!sub || id.isErased() || std::wstring_view(sub->originalDxfName()) != L"ATTRIB")
+            continue;
+        entities::Groups groups(sub->proxyData().groups);
+        acutPrintf(L"%18s%16s %s = %s\n", L"", L"Attribute:", cadhostFromUtf8(groups.string(2)).c_str(),
+                   cadhostFromUtf8(groups.string(1)).c_str());
+    }
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
@@ -88,8 +107,49 @@ Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
     DxfGroupList groups = m_proxy.groups;
     if (!entities::transform(*type, groups, xform))
         return Acad::eNotApplicable;
+    // Sub-entities move with it, all or none: an end of sequence has nothing to move.
+    std::vector<AcDbObjectId> moved;
+    auto moveBack = [&] {
+        const AcGeMatrix3d back = xform.inverse();
+        for (const AcDbObjectId& id : moved)
+            if (ScopedOpen<AcDbEntity> sub(id, AcDb::kForWrite); sub)
+                sub->transformBy(back);
+    };
+    for (const AcDbObjectId& id : m_subEntities) {
+        if (id.isErased())
+            continue;
+        ScopedOpen<AcDbEntity> sub(id, AcDb::kForWrite);
+        auto* proxy = AcDbProxyEntity::cast(sub.get());
+        if (proxy && std::wstring_view(proxy->originalDxfName()) == L"SEQEND")
+            continue;
+        if (!sub || sub->transformBy(xform) != Acad::eOk) {
+            moveBack();
+            return Acad::eNotApplicable;
+        }
+        moved.push_back(id);
+    }
+    if (type->transformDrawing && !type->transformDrawing(entities::Groups(groups), *this, xform)) {
+        moveBack();
+        return Acad::eNotApplicable;
+    }
     assertWriteEnabled();
     m_proxy.groups = std::move(groups);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::subErase(bool erasing)
+{
+    if (isUndoing())
+        return Acad::eOk;  // undo brings each sub-entity back by its own record
+    for (const AcDbObjectId& id : m_subEntities) {
+        if (id.isErased() == erasing)
+            continue;
+        ScopedOpen<AcDbEntity> sub(id, AcDb::kForWrite, true);
+        if (!sub)
+            return sub.status();
+        if (Acad::ErrorStatus es = sub->erase(erasing); es != Acad::eOk)
+            return es;
+    }
     return Acad::eOk;
 }
 
@@ -97,5 +157,10 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
     const entities::EntityType* type = standardType();
-    return type && entities::extents(*type, m_proxy.groups, extents, database()) ? Acad::eOk : Acad::eNotApplicable;
+    if (!type || !entities::extents(*type, m_proxy.groups, extents, database()))
+        return Acad::eNotApplicable;
+    for (const AcDbObjectId& id : m_subEntities)
+        if (ScopedOpen<AcDbEntity> sub(id, AcDb::kForRead); sub && !id.isErased())
+            sub->getGeomExtents(extents);
+    return Acad::eOk;
 }

@@ -26,6 +26,11 @@ public:
     const std::vector<uint8_t>& graphicsData() const { return m_graphics; }
     void cadhostSetGraphicsData(std::vector<uint8_t> bytes) { m_graphics = std::move(bytes); }
 
+    // Entities it owns that follow it in a file (an insert's attributes and the end of their
+    // sequence), in their order; the readers fill the list, copies make their own.
+    const std::vector<AcDbObjectId>& subEntityIds() const { return m_subEntities; }
+    void cadhostAddSubEntityId(AcDbObjectId id) { m_subEntities.push_back(id); }
+
     // Host use: filing and auditing.
     const AcDbProxyData& proxyData() const { return m_proxy; }
     AcDbProxyData& cadhostProxyData() { return m_proxy; }
@@ -38,16 +43,19 @@ public:
 
 protected:
     // A standard type read from DXF draws, lists and transforms through its declaration in
-    // host/entities, its groups changed in place; any other draws its stored graphics, when they
-    // read, and refuses transforms.
+    // host/entities, its groups changed in place, its sub-entities drawn, listed and transformed
+    // with it; any other draws its stored graphics, when they read, and refuses transforms.
     bool subWorldDraw(AcGiWorldDraw* wd) override;
     void subList() const override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Its sub-entities go and come back with it.
+    Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
     const entities::EntityType* standardType() const;
 
     AcDbProxyData m_proxy;
     std::vector<uint8_t> m_graphics;
+    std::vector<AcDbObjectId> m_subEntities;
 };

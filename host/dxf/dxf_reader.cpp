@@ -811,13 +811,16 @@ private:
         // kept as the file gave it keeps the name.
         if (classFor(m_type))
             ensureLayer(layout);
+        // The attributes after an insert, and the end of their sequence, belong to it whatever
+        // owner the file names (some writers name the insert's space).
+        const bool inSequence = !m_r12 && !m_sequenceOwner.isNull() && (m_type == "ATTRIB" || m_type == "SEQEND");
         AcDbObjectId id;
-        if (!readObject(layout, true, owner, id))
+        if (!readObject(layout, true, inSequence ? m_sequenceOwner : owner, id, inSequence))
             return false;
         if (!id.isNull())
             m_entities.push_back(id);
-        if (!id.isNull() && m_r12) {
-            if (m_type == "POLYLINE" || m_type == "INSERT")
+        if (!id.isNull()) {
+            if (m_r12 ? m_type == "POLYLINE" || m_type == "INSERT" : m_type == "INSERT" && attributesFollow(layout))
                 m_sequenceOwner = id;
             else if (m_type == "SEQEND" || (m_type != "VERTEX" && m_type != "ATTRIB"))
                 m_sequenceOwner = AcDbObjectId();
@@ -825,13 +828,24 @@ private:
         return true;
     }
 
+    // Group 66 set: attributes follow the insert.
+    bool attributesFollow(const dxf::ObjectLayout& layout) const
+    {
+        int64_t flag = 0;
+        for (size_t i = layout.dataStart; i < layout.xdataStart; ++i)
+            if (m_groups[i].code == 66)
+                return dxf::parseInt(m_groups[i].value, flag) && flag != 0;
+        return false;
+    }
+
     // One entity or object: through its class when one is loaded and reads it whole, else a
     // proxy holding every group. id stays null when the object is dropped.
-    bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id)
+    bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id,
+                    bool ownerGiven = false)
     {
         if (layout.badHandle)
             return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
-        if (layout.hasOwner)
+        if (layout.hasOwner && !ownerGiven)
             owner = AcDbObjectId();  // the file's owner
         if ((m_type == "ACAD_PROXY_ENTITY" || m_type == "ACAD_PROXY_OBJECT") && hostProxyData(layout))
             return readHostProxy(layout, entity, owner, id);

@@ -9,6 +9,7 @@
 
 #include "host/db/extents.h"
 #include "host/dxf/dxf_numbers.h"
+#include "host/gi/draw_contexts.h"
 #include "host/gi/geometry.h"
 #include "host/gi/text_metrics.h"
 #include "host/gi/text_style.h"
@@ -63,6 +64,23 @@ const Field* numericFieldOf(const EntityType& type, int code)
     return f && f->kind != FieldKind::kName && f->kind != FieldKind::kText ? f : nullptr;
 }
 
+bool isCoordinates(const Field* f)
+{
+    return f && (f->kind == FieldKind::kPoint || f->kind == FieldKind::kPoint2d || f->kind == FieldKind::kVector ||
+                 f->kind == FieldKind::kDirection);
+}
+
+// Whether a group holds a number that transforms change or read: a declared field, or the Y or
+// Z of a declared point; listed values and texts stay as they are.
+bool movesWithTransforms(const EntityType& type, int code)
+{
+    const Field* f = fieldOf(type, code);
+    if (f)
+        return f->kind != FieldKind::kText && f->kind != FieldKind::kName && f->kind != FieldKind::kNumber &&
+               f->kind != FieldKind::kInteger;
+    return isCoordinates(fieldOf(type, code - 10)) || isCoordinates(fieldOf(type, code - 20));
+}
+
 // A coordinate group at index i + offset when it carries the expected code.
 double* coordinate(std::vector<double>& values, const DxfGroupList& list, size_t i, size_t offset, int code)
 {
@@ -79,9 +97,10 @@ double toTurn(double degrees)
 }
 
 // Bounds of what a type draws.
-class ExtentsGeometry : public AcGiGeometry {
+template <class Base>
+class BoundsOf : public Base {
 public:
-    explicit ExtentsGeometry(AcDbExtents& extents) : m_extents(extents) {}
+    explicit BoundsOf(AcDbExtents& extents) : m_extents(extents) {}
     bool circle(const AcGePoint3d& c, double r, const AcGeVector3d& normal) const override
     {
         AcGeVector3d n = normal.normal();
@@ -159,6 +178,26 @@ private:
     }
 
     AcDbExtents& m_extents;
+};
+bool transformFields(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform, double scale,
+                     bool mirrored);
+
+using ExtentsGeometry = BoundsOf<AcGiGeometry>;
+using WorldExtentsGeometry = BoundsOf<AcGiWorldGeometry>;
+
+// A world draw whose geometry only bounds what is drawn.
+class ExtentsWorldDraw : public AcGiWorldDraw {
+public:
+    ExtentsWorldDraw(AcDbDatabase* db, AcDbExtents& extents) : m_context(db), m_geometry(extents) {}
+    bool regenAbort() const override { return false; }
+    AcGiSubEntityTraits& subEntityTraits() const override { return m_traits; }
+    AcGiContext* context() override { return &m_context; }
+    AcGiWorldGeometry& geometry() const override { return m_geometry; }
+
+private:
+    CadhostGiContext m_context;
+    mutable CadhostSubEntityTraits m_traits;
+    mutable WorldExtentsGeometry m_geometry;
 };
 
 }  // namespace
@@ -244,8 +283,8 @@ AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& normal)
 
 const EntityType* entityType(std::wstring_view dxfName)
 {
-    for (std::span<const EntityType> family : {curveTypes(), textTypes()})
-        for (const EntityType& type : family)
+    for (auto family : {curveTypes, textTypes, blockTypes})
+        for (const EntityType& type : family())
             if (type.dxfName == dxfName)
                 return &type;
     return nullptr;
@@ -256,10 +295,31 @@ void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry
     type.draw(Groups(groups, db), geometry);
 }
 
+void draw(const EntityType& type, const DxfGroupList& groups, AcGiWorldDraw& wd, AcDbDatabase* db)
+{
+    if (type.drawInDrawing)
+        type.drawInDrawing(Groups(groups, db), wd);
+    else
+        type.draw(Groups(groups, db), wd.geometry());
+}
+
 bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db)
 {
+    if (type.drawInDrawing)
+        return drawnExtents(db, [&](AcGiWorldDraw& wd) { type.drawInDrawing(Groups(groups, db), wd); }, extents);
     AcDbExtents drawn;
     type.draw(Groups(groups, db), ExtentsGeometry(drawn));
+    if (drawn.isEmpty())
+        return false;
+    extents.addExt(drawn);
+    return true;
+}
+
+bool drawnExtents(AcDbDatabase* db, const std::function<void(AcGiWorldDraw&)>& draw, AcDbExtents& extents)
+{
+    AcDbExtents drawn;
+    ExtentsWorldDraw wd(db, drawn);
+    draw(wd);
     if (drawn.isEmpty())
         return false;
     extents.addExt(drawn);
@@ -276,6 +336,26 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         std::fabs(ey.dotProduct(ez)) > tol * scale)
         return false;
     const bool mirrored = xform.det() < 0;
+    DxfGroupList completed;
+    if (type.completeForTransform) {
+        completed = groups;
+        type.completeForTransform(completed);
+    }
+    DxfGroupList& target = type.completeForTransform ? completed : groups;
+    if (!transformFields(type, target, xform, scale, mirrored))
+        return false;
+    if (type.completeForTransform)
+        groups = std::move(completed);
+    return true;
+}
+
+namespace {
+
+bool transformFields(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform, double scale,
+                     bool mirrored)
+{
+    AcGeVector3d ex(xform(0, 0), xform(1, 0), xform(2, 0)), ey(xform(0, 1), xform(1, 1), xform(2, 1)),
+        ez(xform(0, 2), xform(1, 2), xform(2, 2));
     Groups view(groups);
     // A planar entity's plane must stay its own: the normal +Z, kept by the transform. Other
     // entities with a normal but without that group keep the +Z they default to.
@@ -290,8 +370,7 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
     bool readable = true;
     forEachData(groups, end, [&](size_t i) {
         const int code = groups[i].code;
-        bool declared = numericFieldOf(type, code) || numericFieldOf(type, code - 10) || numericFieldOf(type, code - 20);
-        if (!declared)
+        if (!movesWithTransforms(type, code))
             return;
         std::optional<double> v = parse(groups[i].value);
         readable = readable && v;
@@ -355,6 +434,18 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         case FieldKind::kBulge:
             out[i] = mirrored ? -values[i] : values[i];
             return;
+        case FieldKind::kScale:
+            out[i] = values[i] * scale;
+            return;
+        case FieldKind::kScaleX:
+            out[i] = values[i] * (mirrored ? -scale : scale);
+            return;
+        case FieldKind::kRotation: {
+            double a = radians(values[i]);
+            AcGeVector3d d = ex * std::cos(a) + ey * std::sin(a);
+            out[i] = toTurn(degrees(std::atan2(d.y, d.x)) + (mirrored ? 180 : 0));
+            return;
+        }
         case FieldKind::kNumber:
         case FieldKind::kInteger:
         case FieldKind::kName:
@@ -377,6 +468,8 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         type.transformed(groups, xform);
     return true;
 }
+
+}  // namespace
 
 std::string formatNumber(double value) { return format(value); }
 
@@ -424,6 +517,8 @@ void list(const EntityType& type, const DxfGroupList& groups)
             break;
         }
     });
+    if (type.listMore)
+        type.listMore(view);
 }
 
 }  // namespace entities

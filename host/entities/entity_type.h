@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,8 +8,10 @@
 #include "host/ge/matrix3d.h"
 
 class AcDbDatabase;
+class AcDbEntity;
 class AcDbExtents;
 class AcGiGeometry;
+class AcGiWorldDraw;
 
 namespace entities {
 
@@ -31,6 +34,9 @@ enum class FieldKind {
     kInteger,     // a whole number (flags, alignments): listed, never transformed
     kName,        // a string (a style, a tag): listed as it is
     kText,        // the entity's text, its groups 3 and then 1: listed whole
+    kScale,       // a scale factor: scaled
+    kScaleX,      // scaled, and negated when mirrored (a reference's X scale and column spacing)
+    kRotation,    // a reference's rotation: rotated, and half a turn more when mirrored
 };
 
 struct Field {
@@ -74,6 +80,18 @@ struct EntityType {
     // What a transform does beyond the declared fields, after them (a text's rotation the file
     // left at its default; a mirror keeping a text readable); may be null.
     void (*transformed)(DxfGroupList& groups, const AcGeMatrix3d& xform) = nullptr;
+    // A type drawn from other objects of the drawing (a block's entities) draws through the world
+    // draw instead, which knows the drawing and the traits of the entity.
+    void (*drawInDrawing)(const Groups& groups, AcGiWorldDraw& wd) = nullptr;
+    // Lines of the listing after the declared fields.
+    void (*listMore)(const Groups& groups) = nullptr;
+    // Before a transform: adds the groups a file may leave out at their default value, which
+    // the transform is to change.
+    void (*completeForTransform)(DxfGroupList& groups) = nullptr;
+    // Once the fields take a transform: moves what draws the entity besides its groups (a
+    // dimension's block), self being the entity, open for write; false refuses the transform
+    // with nothing changed.
+    bool (*transformDrawing)(const Groups& groups, AcDbEntity& self, const AcGeMatrix3d& xform) = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -82,12 +100,16 @@ const EntityType* entityType(std::wstring_view dxfName);
 // The types of each family, in their own files.
 std::span<const EntityType> curveTypes();
 std::span<const EntityType> textTypes();
+std::span<const EntityType> blockTypes();
 
-// Draws the entity of the drawing db (its text styles; null draws without them).
+// Draws the entity of the drawing db (its text styles, its blocks; null draws without them).
 void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry,
           AcDbDatabase* db = nullptr);
-// The extents of its drawing; false when it draws nothing.
+void draw(const EntityType& type, const DxfGroupList& groups, AcGiWorldDraw& wd, AcDbDatabase* db = nullptr);
+// The extents of its drawing in db; false when it draws nothing.
 bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db = nullptr);
+// The extents of what draw draws through a world draw of db; false when it draws nothing.
+bool drawnExtents(AcDbDatabase* db, const std::function<void(AcGiWorldDraw&)>& draw, AcDbExtents& extents);
 // Applies xform to the declared fields in place, leaving every other group as it came. False
 // (and the groups unchanged) for a transform the type cannot take: a non-uniform scale, or one
 // that tilts the plane of a planar entity out of its normal.

@@ -205,5 +205,7 @@ void cadhostRebuildBlockLists(const std::vector<AcDbObjectId>& entities)
         }
         if (lastBlock)
             lastBlock->cadhostAddEntityId(id);
+        else if (auto* sequence = lastOwner && lastOwner->object ? AcDbProxyEntity::cast(lastOwner->object) : nullptr)
+            sequence->cadhostAddSubEntityId(id);  // an attribute or the end of a sequence
     }
 }
