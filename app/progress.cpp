@@ -22,11 +22,21 @@ void Progress::show(const std::string& text)
     m_lastWidth = line.size();
 }
 
-void Progress::phase(const std::string& text) { show(text); }
+void Progress::phase(const std::string& text)
+{
+    m_phase = text;
+    show(text);
+}
 
 void Progress::count(size_t done)
 {
     // A terminal is slow to redraw; every hundredth step is plenty.
     if (done % 100 == 0)
         show(std::to_string(done));
+}
+
+void Progress::count(size_t done, size_t total, const std::string& things)
+{
+    if (done % 100 == 0 || done == total)
+        show(m_phase + ": " + std::to_string(done) + " of " + std::to_string(total) + " " + things);
 }

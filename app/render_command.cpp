@@ -77,6 +77,8 @@ int runRenderCommand(Console& console, const RenderCommand& c)
         options.legend = legend->rows();
     }
     progress.phase("drawing " + c.output);
+    options.progress.entities = [&progress](size_t done, size_t total) { progress.count(done, total, "entities"); };
+    options.progress.painting = [&progress, &c] { progress.phase("painting " + c.output); };
     if (cadhostRender(document.db(), options, c.output, &error) != Acad::eOk)
         return console.fail(error);
     return 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "host/ut/wide_format.h"
 
@@ -68,7 +67,7 @@ void ProjectedScene::setColor(uint16_t colorIndex, double shade, Item& item) con
 {
     GiRgb rgb = cadhostPaletteColor(colorIndex);
     if (colorIndex == 7 && m_darkInk)
-        rgb = item.kind == ItemKind::kFace ? GiRgb{170, 170, 170} : GiRgb{0, 0, 0};
+        rgb = item.kind == ItemKind::kFace || item.kind == ItemKind::kShell ? GiRgb{170, 170, 170} : GiRgb{0, 0, 0};
     item.red = static_cast<float>(rgb.r / 255.0 * shade);
     item.green = static_cast<float>(rgb.g / 255.0 * shade);
     item.blue = static_cast<float>(rgb.b / 255.0 * shade);
@@ -213,6 +212,11 @@ void ProjectedScene::shell(const GiTraits& traits, const GiShell& shell)
     const LayerStyle& layer = m_styles.layer(traits.layerId);
     if (!layer.visible)
         return;
+    const uint32_t shellIndex = static_cast<uint32_t>(m_items.size()), firstPoint = static_cast<uint32_t>(m_points.size());
+    Item outline;
+    outline.kind = ItemKind::kShell;
+    m_items.push_back(outline);
+    uint16_t outlineColor = 0;
     uint32_t at = 0, face = 0;
     while (at < shell.faceListSize) {
         // One face: its outer loop and the holes that follow it.
@@ -256,15 +260,77 @@ void ProjectedScene::shell(const GiTraits& traits, const GiShell& shell)
         item.depth = depth / item.count;
         for (uint32_t i = 0; i < item.count; ++i)
             grow(m_points[item.first + i]);
+        if (m_items.size() == shellIndex + 1)
+            outlineColor = cadhostResolveColorIndex(color, layer.colorIndex);
         m_items.push_back(item);
     }
+    Item& kept = m_items[shellIndex];
+    kept.extraCount = static_cast<uint32_t>(m_items.size()) - shellIndex - 1;
+    if (kept.extraCount == 0) {
+        m_items.pop_back();
+        return;
+    }
+    setColor(outlineColor, 1.0, kept);
+    for (uint32_t i = shellIndex + 1; i < m_items.size(); ++i)
+        kept.depth += m_items[i].depth / kept.extraCount;
+    addOutline(kept, firstPoint);
 }
 
-std::vector<uint32_t> ProjectedScene::paintOrder() const
+void ProjectedScene::addOutline(Item& shell, uint32_t firstPoint)
 {
-    std::vector<uint32_t> order(m_items.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](uint32_t a, uint32_t b) { return m_items[a].depth < m_items[b].depth; });
+    // The principal axis of the shell's face corners on the view plane: its outline runs along
+    // it through their middle, from the least to the most far along, and its width is their
+    // spread across it. For a tube that is the centre line and the diameter.
+    const uint32_t count = static_cast<uint32_t>(m_points.size()) - firstPoint;
+    const ViewPoint* p = m_points.data() + firstPoint;
+    double cx = 0, cy = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        cx += p[i].x;
+        cy += p[i].y;
+    }
+    cx /= count;
+    cy /= count;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double dx = p[i].x - cx, dy = p[i].y - cy;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const ViewPoint along{std::cos(angle), std::sin(angle)}, across{-along.y, along.x};
+    double lo = INFINITY, hi = -INFINITY, left = INFINITY, right = -INFINITY;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double dx = p[i].x - cx, dy = p[i].y - cy;
+        const double a = dx * along.x + dy * along.y, b = dx * across.x + dy * across.y;
+        lo = std::min(lo, a);
+        hi = std::max(hi, a);
+        left = std::min(left, b);
+        right = std::max(right, b);
+    }
+    const double middle = (left + right) / 2;
+    shell.across = right - left;
+    shell.first = static_cast<uint32_t>(m_points.size());
+    shell.count = 2;
+    for (double a : {lo, hi})
+        addPoint({cx + along.x * a + across.x * middle, cy + along.y * a + across.y * middle});
+}
+
+std::vector<uint32_t> ProjectedScene::paintOrder(double pixelsPerUnit) const
+{
+    std::vector<uint32_t> order;
+    order.reserve(m_items.size());
+    for (uint32_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.kind != ItemKind::kShell) {
+            order.push_back(i);
+        } else if (item.across * pixelsPerUnit < 1) {
+            order.push_back(i);
+            i += item.extraCount;
+        }
+    }
+    const auto farther = [this](uint32_t a, uint32_t b) { return m_items[a].depth < m_items[b].depth; };
+    if (!std::is_sorted(order.begin(), order.end(), farther))
+        std::stable_sort(order.begin(), order.end(), farther);
     return order;
 }

@@ -27,15 +27,18 @@ struct ViewFrame {
 // resolved colour and dash pattern, in flat arrays (one entry per primitive, points shared).
 class ProjectedScene : public Sink {
 public:
-    enum class ItemKind : uint8_t { kPolyline, kArc, kFace, kText };
+    // A shell is one kShell item followed by its faces: the shell's outline stands for them on a
+    // page where the shell is below a pixel across.
+    enum class ItemKind : uint8_t { kPolyline, kArc, kShell, kFace, kText };
     struct Item {
         double depth = 0;
-        double sweep = 0;                          // arc: radians, counter-clockwise about the normal
+        double sweep = 0;   // arc: radians, counter-clockwise about the normal
+        double across = 0;  // shell: its width on the view plane, across the line of its outline
         const std::vector<double>* dashes = nullptr;  // null: continuous
         uint32_t first = 0;                        // into points()
         uint32_t count = 0;
         uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts()
-        uint32_t extraCount = 0;  // face: loops; text: bytes
+        uint32_t extraCount = 0;  // face: loops; text: bytes; shell: the face items after it
         float red = 0, green = 0, blue = 0;
         ItemKind kind = ItemKind::kPolyline;
         uint8_t arcType = 0;
@@ -55,6 +58,7 @@ public:
 
     const std::vector<Item>& items() const { return m_items; }
     // Polyline: its points. Arc: centre, then the radius vectors at angle 0 and 90 degrees.
+    // Shell: the two ends of its outline, the segment through the middle along its length.
     // Face: its loops one after the other. Text: origin, then the view vectors of one em along
     // the baseline and one em down the glyphs.
     const std::vector<ViewPoint>& points() const { return m_points; }
@@ -67,8 +71,11 @@ public:
     // The cap height of the smallest text as it lies on the view plane (foreshortened texts by
     // the square root of their projected area); 0 without text.
     double smallestText() const { return m_smallestText; }
-    // Item indices from far to near; equal depths keep drawing order.
-    std::vector<uint32_t> paintOrder() const;
+    // The item indices to paint at a scale, from far to near; equal depths keep drawing order.
+    // A shell below a pixel across is its outline alone, any other shell its faces alone.
+    // Nothing is sorted when the depths already rise in drawing order (a plan of flat
+    // entities at one elevation).
+    std::vector<uint32_t> paintOrder(double pixelsPerUnit) const;
 
     // The cap height of the font as a share of its em.
     static constexpr double kCapHeightPerEm = 0.73;
@@ -78,6 +85,7 @@ private:
     bool styleFor(const GiTraits& traits, uint16_t color, Item& item);
     void setColor(uint16_t colorIndex, double shade, Item& item) const;
     void addPoint(ViewPoint p);
+    void addOutline(Item& shell, uint32_t firstPoint);
     void grow(ViewPoint p);
 
     LayerStyleCache m_styles;

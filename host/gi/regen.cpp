@@ -22,7 +22,8 @@ void drawEntity(AcDbEntity& entity, CadhostWorldDraw& worldDraw, CadhostViewport
 }
 }  // namespace
 
-Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& viewports, Sink& sink)
+Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& viewports, Sink& sink,
+                               const RegenProgress& progress)
 {
     if (!db)
         return Acad::eNoDatabase;
@@ -44,7 +45,10 @@ Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& vi
     for (const ViewSpec& view : viewports)
         viewportDraws.emplace_back(sink, db, view);
 
-    for (AcDbObjectId id : ids) {
+    for (size_t done = 0; done < ids.size(); ++done) {
+        const AcDbObjectId id = ids[done];
+        if (progress)
+            progress(done, ids.size());
         if (sink.aborted())
             break;
         if (id.isErased())
@@ -57,6 +61,8 @@ Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& vi
             drawEntity(*entity.get(), worldDraw, viewportDraws[i]);
         }
     }
+    if (progress)
+        progress(ids.size(), ids.size());
     return Acad::eOk;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "host/gi/sink.h"
@@ -8,12 +10,16 @@
 class AcDbDatabase;
 class AcDbEntity;
 
+// Told how many of model space's entities have been drawn, and how many there are.
+using RegenProgress = std::function<void(size_t done, size_t total)>;
+
 // Draws model space into the sink: for each entity that is neither erased nor invisible, and
 // for each viewport, the traits start from the entity's own layer, colour and linetype, then
 // worldDraw runs and, when it answers false, viewportDraw with that viewport. An entity that
 // cannot be opened for read is left out. No viewports, or a viewport without a direction, is
-// eInvalidInput; a null database eNoDatabase.
-Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& viewports, Sink& sink);
+// eInvalidInput; a null database eNoDatabase. The progress (when given) hears of every entity.
+Acad::ErrorStatus cadhostRegen(AcDbDatabase* db, const std::vector<ViewSpec>& viewports, Sink& sink,
+                               const RegenProgress& progress = {});
 
 // Save-as graphics: entity->saveAs with a world draw of regen type kAcGiSaveWorldDrawForProxy.
 // The entity must be open for read.

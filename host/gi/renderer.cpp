@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "host/db/database.h"
+#include "host/gi/png_file.h"
 #include "host/gi/regen.h"
 #include "host/gi/scene_painter.h"
 #include "host/gi/sheet_furniture.h"
@@ -44,6 +45,14 @@ Acad::ErrorStatus fail(Acad::ErrorStatus status, const std::string& path, const 
     if (error)
         *error = path + ": " + cause;
     return status;
+}
+
+std::string cairoCause(cairo_status_t status)
+{
+    // cairo reports a failed open or write without the system's reason; errno still has it.
+    if (status == CAIRO_STATUS_WRITE_ERROR && errno != 0)
+        return std::string("cannot write (") + std::strerror(errno) + ")";
+    return std::string("cannot write (") + cairo_status_to_string(status) + ")";
 }
 
 // One picture on a cairo surface; the surface and its context are released on every path.
@@ -75,15 +84,28 @@ public:
         cairo_status_t s = cairo_surface_status(m_surface);
         return s != CAIRO_STATUS_SUCCESS ? s : cairo_status(m_cr);
     }
-    // Completes the picture: PNG to the path, vector formats flushed to their file.
-    cairo_status_t finish(PictureType type, const std::string& path)
+    // Completes the picture: PNG to the path, vector formats flushed to their file. False with
+    // the cause in *cause.
+    bool finish(PictureType type, const std::string& path, std::string* cause)
     {
-        if (status() != CAIRO_STATUS_SUCCESS)
-            return status();
-        if (type == PictureType::kPng)
-            return cairo_surface_write_to_png(m_surface, path.c_str());
+        if (status() != CAIRO_STATUS_SUCCESS) {
+            *cause = cairoCause(status());
+            return false;
+        }
+        if (type == PictureType::kPng) {
+            cairo_surface_flush(m_surface);
+            if (cadhostWritePngRows(path, cairo_image_surface_get_data(m_surface),
+                                    cairo_image_surface_get_width(m_surface), cairo_image_surface_get_height(m_surface),
+                                    cairo_image_surface_get_stride(m_surface), cause))
+                return true;
+            *cause = "cannot write (" + *cause + ")";
+            return false;
+        }
         cairo_surface_finish(m_surface);
-        return cairo_surface_status(m_surface);
+        if (cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS)
+            return true;
+        *cause = cairoCause(cairo_surface_status(m_surface));
+        return false;
     }
 
 private:
@@ -154,13 +176,6 @@ std::string scaleText(const RenderOptions& options, const SheetLayout& layout)
     return options.scale.fit ? "fit (" + ratioText(layout.ratio) + ")" : options.scale.text;
 }
 
-std::string cairoCause(cairo_status_t status)
-{
-    // cairo reports a failed open or write without the system's reason; errno still has it.
-    if (status == CAIRO_STATUS_WRITE_ERROR && errno != 0)
-        return std::string("cannot write (") + std::strerror(errno) + ")";
-    return std::string("cannot write (") + cairo_status_to_string(status) + ")";
-}
 }  // namespace
 
 
@@ -191,7 +206,7 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     (void)releaseAtExit;
 
     ProjectedScene scene(db, options.view, options.background);
-    Acad::ErrorStatus es = cadhostRegen(db, {options.view}, scene);
+    Acad::ErrorStatus es = cadhostRegen(db, {options.view}, scene, options.progress.entities);
     if (es != Acad::eOk)
         return fail(es, outPath, std::string("cannot draw the drawing (") + Acad::statusName(es) + ")", error);
     std::vector<LegendEntry> legend;
@@ -224,12 +239,14 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     if (!cadhostLayOutSheet(request, extent, layout, cause))
         return fail(Acad::eInvalidInput, outPath, cause, error);
 
+    if (options.progress.painting)
+        options.progress.painting();
     const bool darkInk = options.background.r + options.background.g + options.background.b >= 3 * 128;
     const GiRgb ink = darkInk ? GiRgb{0, 0, 0} : GiRgb{255, 255, 255};
 
     // Written beside the target and renamed over it, so that a failure leaves no half picture.
     const std::string partialPath = outPath + ".partial";
-    cairo_status_t status;
+    bool written = false;
     std::vector<PageText> texts;
     errno = 0;
     {
@@ -248,14 +265,15 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
             if (type != PictureType::kSvg)
                 cadhostPaintTexts(cr, texts, options.background);
         }
-        status = picture.finish(type, partialPath);
+        written = picture.finish(type, partialPath, &cause);
     }
     std::error_code ignored;
-    if (status == CAIRO_STATUS_SUCCESS && type == PictureType::kSvg &&
-        !appendSvgTexts(partialPath, cadhostSvgTexts(texts, options.background)))
-        status = CAIRO_STATUS_WRITE_ERROR;
-    if (status != CAIRO_STATUS_SUCCESS) {
-        const std::string cause = cairoCause(status);
+    if (written && type == PictureType::kSvg &&
+        !appendSvgTexts(partialPath, cadhostSvgTexts(texts, options.background))) {
+        written = false;
+        cause = cairoCause(CAIRO_STATUS_WRITE_ERROR);
+    }
+    if (!written) {
         std::filesystem::remove(partialPath, ignored);
         return fail(Acad::eFileAccessError, outPath, cause, error);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "host/gi/drawing_scale.h"
 #include "host/gi/palette.h"
 #include "host/gi/paper.h"
+#include "host/gi/regen.h"
 #include "host/gi/sheet_layout.h"
 #include "host/gi/view.h"
 #include "host/rx/error_status.h"
@@ -25,6 +27,12 @@ struct TitleBlock {
     std::string title, drawing, date, view;  // UTF-8
 };
 
+// What a progress line hears of a long render: every entity drawn, then the start of the painting.
+struct RenderProgress {
+    RegenProgress entities;
+    std::function<void()> painting;
+};
+
 struct RenderOptions {
     ViewSpec view = ViewSpec::plan();
     int width = 1600;  // pixels (points in a PDF or SVG), unless sizeToDrawing or paper
@@ -37,6 +45,7 @@ struct RenderOptions {
     double dpi = 0;      // PNG pixels per inch on paper; 0 chooses
     std::optional<TitleBlock> titleBlock;
     std::vector<LegendRow> legend;
+    RenderProgress progress;
 };
 
 // Draws model space as seen along the view to a PNG, SVG or PDF picture chosen by outPath's

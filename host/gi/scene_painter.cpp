@@ -47,31 +47,45 @@ bool pixelDashes(const std::vector<double>& pattern, double pixelsPerUnit, doubl
     return true;
 }
 
+// Moves to a point on the page, then draws to each of the others.
+void appendPath(cairo_t* cr, const ViewPoint* p, uint32_t count, const PageFit& fit)
+{
+    cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
+    for (uint32_t i = 1; i < count; ++i)
+        cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+}
+
+// A dot one line wide where a primitive shrinks to a point, which butt caps would not paint.
+void appendDot(cairo_t* cr, ViewPoint p, const PageFit& fit)
+{
+    cairo_move_to(cr, fit.x(p) - kLineWidth / 2, fit.y(p));
+    cairo_line_to(cr, fit.x(p) + kLineWidth / 2, fit.y(p));
+}
+
 void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     bool dot = true;
     for (uint32_t i = 1; i < item.count && dot; ++i)
         dot = p[i].x == p[0].x && p[i].y == p[0].y;
-    // A polyline that stays on one spot (a drawing's point) shows as a dot of the line's width,
-    // which butt caps would not paint.
-    if (dot) {
-        cairo_move_to(cr, fit.x(p[0]) - kLineWidth / 2, fit.y(p[0]));
-        cairo_line_to(cr, fit.x(p[0]) + kLineWidth / 2, fit.y(p[0]));
-        return;
-    }
-    cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
-    for (uint32_t i = 1; i < item.count; ++i)
-        cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+    // A polyline that stays on one spot (a drawing's point) shows as a dot.
+    if (dot)
+        appendDot(cr, p[0], fit);
+    else
+        appendPath(cr, p, item.count, fit);
 }
 
 // Arcs go out as short chords, as many as keep them smooth at their size on the page; unlike a
-// transformed cairo arc this also holds for circles seen edge-on.
+// transformed cairo arc this also holds for circles seen edge-on. One under a pixel across is a dot.
 void appendArc(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     const ViewPoint c = p[0], u = p[1], v = p[2];
     const double radiusPixels = fit.scale() * std::max(std::hypot(u.x, u.y), std::hypot(v.x, v.y));
+    if (radiusPixels < 0.5) {
+        appendDot(cr, c, fit);
+        return;
+    }
     const double fullTurn = std::clamp(8.0 + 4.0 * std::sqrt(radiusPixels), 8.0, 512.0);
     const int segments = std::max(2, static_cast<int>(std::ceil(fullTurn * std::abs(item.sweep) / (2 * kPi))));
     for (int i = 0; i <= segments; ++i) {
@@ -89,26 +103,71 @@ void appendArc(cairo_t* cr, const ProjectedScene& scene, const Item& item, const
         cairo_close_path(cr);
 }
 
-void paintFace(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+// Twice the signed area of a loop on the view plane (counter-clockwise positive).
+double signedArea(const ViewPoint* p, uint32_t count)
+{
+    double area = 0;
+    for (uint32_t i = 0, j = count - 1; i < count; j = i++)
+        area += (p[j].x - p[i].x) * (p[j].y + p[i].y);
+    return area;
+}
+
+// A face of one loop that turns one way and goes round once. Such faces of one colour can share a
+// path filled by the non-zero rule once all run the same way round, which paints their union.
+bool isConvexLoop(const Item& item, const ProjectedScene& scene)
+{
+    if (item.extraCount != 1 || item.count < 3)
+        return false;
+    const ViewPoint* p = scene.points().data() + item.first;
+    const uint32_t n = item.count;
+    int turn = 0, xFlips = 0;
+    double lastDx = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const ViewPoint a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign != 0) {
+            if (turn != 0 && sign != turn)
+                return false;
+            turn = sign;
+        }
+        const double dx = b.x - a.x;
+        if (dx != 0) {
+            xFlips += lastDx != 0 && (dx > 0) != (lastDx > 0);
+            lastDx = dx;
+        }
+    }
+    return turn != 0 && xFlips <= 2;
+}
+
+void appendConvexFace(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    if (signedArea(p, item.count) >= 0) {
+        appendPath(cr, p, item.count, fit);
+    } else {
+        cairo_move_to(cr, fit.x(p[item.count - 1]), fit.y(p[item.count - 1]));
+        for (uint32_t i = item.count - 1; i-- > 0;)
+            cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+    }
+    cairo_close_path(cr);
+}
+
+// A face with holes, or one that is not convex, is filled alone by the even-odd rule.
+void appendFace(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     for (uint32_t loop = 0; loop < item.extraCount; ++loop) {
         const uint32_t size = scene.loopSizes()[item.extra + loop];
-        cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
-        for (uint32_t i = 1; i < size; ++i)
-            cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
+        appendPath(cr, p, size, fit);
         cairo_close_path(cr);
         p += size;
     }
-    cairo_set_source_rgb(cr, item.red, item.green, item.blue);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    // Outlining in the fill colour closes the hairline seams between neighbouring faces.
-    cairo_fill_preserve(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_stroke(cr);
 }
 
-void addText(const ProjectedScene& scene, const Item& item, const PageFit& fit, std::vector<PageText>& texts)
+// The page vectors of a text: x0, y0 where its baseline starts, xx, yx one em along it, xy, yy
+// one em down its glyphs.
+PageText placedText(const ProjectedScene& scene, const Item& item, const PageFit& fit)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     const double s = fit.scale();
@@ -119,56 +178,107 @@ void addText(const ProjectedScene& scene, const Item& item, const PageFit& fit, 
     text.yy = -s * p[2].y;
     text.x0 = fit.x(p[0]);
     text.y0 = fit.y(p[0]);
-    // Text seen edge-on, or too small to read, leaves nothing legible; a singular matrix would
-    // also put the cairo context in an error state for the rest of the page.
-    const double det = text.xx * text.yy - text.xy * text.yx;
-    const double emPixels = text.emSize();
-    if (!(std::abs(det) > 1e-3 * emPixels * emPixels) || emPixels < 1.0)
-        return;
-    text.utf8 = scene.texts().substr(item.extra, item.extraCount);
-    text.red = item.red;
-    text.green = item.green;
-    text.blue = item.blue;
-    texts.push_back(std::move(text));
+    return text;
 }
 
-// The pending run of strokes sharing one colour and dash pattern. A run is kept short: cairo
-// strokes a path as one polygon, and a huge one with many crossings is slower than many small.
+// Cap heights on the page, in pixels: below the first a text is left out (its glyphs would be a
+// smudge, and its halo would blot out what lies under it); below the second it cannot be read
+// and shows as a line where it lies.
+constexpr double kSmallestShownCap = 1.5, kSmallestLegibleCap = 3.0;
+
+// What a text comes to on the page: nothing (edge-on, or too small to show), a line along the
+// middle of its capitals (too small to read), or glyphs.
+enum class TextShape { kNone, kLine, kGlyphs };
+
+TextShape textShape(const PageText& text)
+{
+    // A singular matrix would also put the cairo context in an error state for the rest of the page.
+    const double det = text.xx * text.yy - text.xy * text.yx;
+    const double capPixels = text.emSize() * ProjectedScene::kCapHeightPerEm;
+    if (!(std::abs(det) > 1e-3 * text.emSize() * text.emSize()) || capPixels < kSmallestShownCap)
+        return TextShape::kNone;
+    return capPixels < kSmallestLegibleCap ? TextShape::kLine : TextShape::kGlyphs;
+}
+
+// The line of a text too small to read: along its baseline, half its cap height up, as long as
+// the estimate of its bounds (0.6 em a character).
+void appendTextLine(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageText& text)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < item.extraCount; ++i)
+        characters += (static_cast<unsigned char>(scene.texts()[item.extra + i]) & 0xc0) != 0x80;
+    const double rise = -ProjectedScene::kCapHeightPerEm / 2, advance = 0.6 * static_cast<double>(characters);
+    cairo_move_to(cr, text.x0 + text.xy * rise, text.y0 + text.yy * rise);
+    cairo_line_to(cr, text.x0 + text.xy * rise + text.xx * advance, text.y0 + text.yy * rise + text.yx * advance);
+}
+
+// The pending run of paths sharing one style: strokes of one colour and dash pattern, or convex
+// faces of one colour, filled and outlined. A run is kept short: cairo fills or strokes a path
+// as one polygon, and a huge one with many crossings is slower than many small.
 constexpr int kLongestRun = 64;
 
-struct StrokeRun {
-    bool open = false;
-    int length = 0;
+struct PathStyle {
+    bool fill = false;
     float red = 0, green = 0, blue = 0;
     const std::vector<double>* dashes = nullptr;
 
-    bool matches(const Item& item) const
+    bool operator==(const PathStyle&) const = default;
+};
+
+PathStyle strokeOf(const Item& item, bool dashed = true)
+{
+    return {false, item.red, item.green, item.blue, dashed ? item.dashes : nullptr};
+}
+
+class PathRun {
+public:
+    PathRun(cairo_t* cr, double pixelsPerUnit) : m_cr(cr), m_pixelsPerUnit(pixelsPerUnit) {}
+    ~PathRun() { flush(); }
+    PathRun(const PathRun&) = delete;
+    PathRun& operator=(const PathRun&) = delete;
+
+    // Makes the current path one of the given style, ending the run before when it differs.
+    void join(const PathStyle& style)
     {
-        return open && length < kLongestRun && item.red == red && item.green == green && item.blue == blue &&
-               item.dashes == dashes;
+        if (!m_open || m_length == kLongestRun || !(style == m_style)) {
+            flush();
+            start(style);
+        }
+        ++m_length;
     }
-    void flush(cairo_t* cr)
+    void flush()
     {
-        if (open)
-            cairo_stroke(cr);
-        open = false;
+        if (!m_open)
+            return;
+        m_open = false;
+        if (m_style.fill) {
+            // Outlining in the fill colour closes the hairline seams between neighbouring faces.
+            cairo_fill_preserve(m_cr);
+        }
+        cairo_stroke(m_cr);
     }
-    void start(cairo_t* cr, const Item& item, double pixelsPerUnit)
+
+private:
+    void start(const PathStyle& style)
     {
-        open = true;
-        length = 0;
-        red = item.red;
-        green = item.green;
-        blue = item.blue;
-        dashes = item.dashes;
-        cairo_set_source_rgb(cr, red, green, blue);
+        m_open = true;
+        m_length = 0;
+        m_style = style;
+        cairo_set_source_rgb(m_cr, style.red, style.green, style.blue);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
         double lengths[32];
         int count = 0;
-        if (dashes && pixelDashes(*dashes, pixelsPerUnit, lengths, count, 32))
-            cairo_set_dash(cr, lengths, count, 0);
+        if (style.dashes && pixelDashes(*style.dashes, m_pixelsPerUnit, lengths, count, 32))
+            cairo_set_dash(m_cr, lengths, count, 0);
         else
-            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_set_dash(m_cr, nullptr, 0, 0);
     }
+
+    cairo_t* m_cr;
+    double m_pixelsPerUnit;
+    bool m_open = false;
+    int m_length = 0;
+    PathStyle m_style;
 };
 }  // namespace
 
@@ -202,30 +312,48 @@ void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& 
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
-    StrokeRun run;
-    for (uint32_t index : scene.paintOrder()) {
+    PathRun run(cr, fit.scale());
+    for (uint32_t index : scene.paintOrder(fit.scale())) {
         const Item& item = scene.items()[index];
         switch (item.kind) {
         case ProjectedScene::ItemKind::kPolyline:
+        case ProjectedScene::ItemKind::kShell:
+            run.join(strokeOf(item));
+            appendPolyline(cr, scene, item, fit);
+            break;
         case ProjectedScene::ItemKind::kArc:
-            if (!run.matches(item)) {
-                run.flush(cr);
-                run.start(cr, item, fit.scale());
-            }
-            ++run.length;
-            if (item.kind == ProjectedScene::ItemKind::kPolyline)
-                appendPolyline(cr, scene, item, fit);
-            else
-                appendArc(cr, scene, item, fit);
+            run.join(strokeOf(item));
+            appendArc(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kFace:
-            run.flush(cr);
-            paintFace(cr, scene, item, fit);
+            if (isConvexLoop(item, scene)) {
+                run.join({true, item.red, item.green, item.blue, nullptr});
+                appendConvexFace(cr, scene, item, fit);
+            } else {
+                run.flush();
+                run.join({true, item.red, item.green, item.blue, nullptr});
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                appendFace(cr, scene, item, fit);
+                run.flush();
+            }
             break;
-        case ProjectedScene::ItemKind::kText:
-            addText(scene, item, fit, texts);
+        case ProjectedScene::ItemKind::kText: {
+            PageText text = placedText(scene, item, fit);
+            const TextShape shape = textShape(text);
+            if (shape == TextShape::kLine) {
+                run.join(strokeOf(item, false));
+                appendTextLine(cr, scene, item, text);
+            } else if (shape == TextShape::kGlyphs) {
+                // Painted over everything once the scene is done, so that no line covers a label.
+                text.utf8 = scene.texts().substr(item.extra, item.extraCount);
+                text.red = item.red;
+                text.green = item.green;
+                text.blue = item.blue;
+                texts.push_back(std::move(text));
+            }
             break;
         }
+        }
     }
-    run.flush(cr);
+    run.flush();
 }

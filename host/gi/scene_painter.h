@@ -21,7 +21,9 @@ private:
     double m_scale = 1, m_offsetX = 0, m_offsetY = 0;
 };
 
-// Paints the scene back to front with thin lines: strokes of one colour and dash pattern in a
-// row go out as one path; faces are filled. Texts, set along their projected baselines, are
-// added to *texts to be painted over everything, so that no line or face covers a label.
+// Paints the scene back to front with thin lines, reduced to what shows at the fit's scale: a
+// shell below a pixel across as its outline, an arc below one as a dot, a text too small to read
+// as a line. Strokes of one colour and dash pattern in a row go out as one path, and so do
+// convex faces of one colour, filled and outlined. Texts, set along their projected baselines,
+// are added to *texts to be painted over everything, so that no line or face covers a label.
 void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts);

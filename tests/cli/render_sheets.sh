@@ -64,4 +64,16 @@ printf 'open %s\nrender plan %s/script.pdf paper "A3 portrait" scale 1:200 title
 size=$(pdfinfo "$work/script.pdf" | sed -n 's/^Page size: *//p')
 [[ "$size" == "841.89 x 1190.55 pts"* ]] && echo "ok   the script's A3 portrait is $size" || { echo "FAIL page size $size"; fail=1; }
 pdftotext "$work/script.pdf" - | grep -q "From a script" || { echo "FAIL the script's title"; fail=1; }
+
+# On a terminal a render counts the entities it draws on one line it rewrites, then says it paints;
+# off a terminal it says nothing of it.
+script -qec "'$cadhost' render '$site' -o '$work/tty.png'" /dev/null >"$work/tty" 2>&1 </dev/null
+if grep -qa "render: drawing $work/tty.png: 0 of 2 entities" "$work/tty" && grep -qa "2 of 2 entities" "$work/tty" &&
+   grep -qa "render: painting $work/tty.png" "$work/tty" && [ -s "$work/tty.png" ]; then
+  echo "ok   the progress line counts entities"
+else
+  echo "FAIL the progress line:"; tr '\r' '\n' <"$work/tty"; fail=1
+fi
+"$cadhost" render "$site" -o "$work/quiet.png" 2>"$work/err" >/dev/null
+! grep -q "entities" "$work/err" || { echo "FAIL progress off a terminal"; fail=1; }
 exit $fail

@@ -295,3 +295,77 @@ TEST_F(RenderTest, AnEmptyDrawingGivesABlankPicture)
     for (uint32_t p : image.pixels)
         ASSERT_EQ(p & 0xffffff, 0xffffffu);
 }
+
+TEST_F(RenderTest, TextsTooSmallToReadAreALineAndSmallerOnesNothing)
+{
+    // A green line 100 units long sets the scale to 4.48 pixels a unit; a red text lies below it.
+    // Cap heights on the page: 1.1 px (left out), 2.2 px (a line), 13 px (glyphs).
+    struct Case {
+        double height;
+        int tallest;      // rows with red, at most (0: no red at all)
+        int fewestWide;   // columns with red, at least
+        int fewestTall;   // rows with red, at least
+    } cases[] = {{0.25, 0, 0, 0}, {0.5, 2, 20, 1}, {3.0, 20, 60, 9}};
+    for (const Case& c : cases) {
+        SetUp();
+        addLine({0, 10, 0}, {100, 10, 0}, AcDbObjectId(), 3);
+        const double height = c.height;
+        addScripted(
+            [height](AcGiWorldDraw* wd) {
+                wd->geometry().text(AcGePoint3d(10, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, height, 1.0,
+                                    0.0, L"ROOM 101 NORTH");
+                return true;
+            },
+            AcDbObjectId(), 1);
+        const RasterImage image = renderToImage(smallPicture(ViewSpec::plan()), "small-text");
+        int top = image.height, bottom = -1, left = image.width, right = -1;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const GiRgb p = image.at(x, y);
+                if (p.r > 200 && p.r - p.g > 60 && p.r - p.b > 60) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        const int rows = bottom < 0 ? 0 : bottom - top + 1, columns = right < 0 ? 0 : right - left + 1;
+        EXPECT_LE(rows, c.tallest) << "height " << c.height;
+        EXPECT_GE(rows, c.fewestTall) << "height " << c.height;
+        EXPECT_GE(columns, c.fewestWide) << "height " << c.height;
+    }
+}
+
+TEST_F(RenderTest, FacesOfOneColourShowTheirUnionAndHolesStayOpen)
+{
+    // Two blue squares overlapping in the middle, one wound each way, and a green square with a
+    // square hole: the overlap is blue, the hole white.
+    addScripted(
+        [](AcGiWorldDraw* wd) {
+            static const AcGePoint3d corners[] = {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {0, 6, 0},
+                                                  {4, 4, 0}, {4, 10, 0}, {10, 10, 0}, {10, 4, 0}};
+            static const int32_t faces[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
+            wd->geometry().shell(8, corners, 10, faces);
+            return true;
+        },
+        AcDbObjectId(), 5);
+    addScripted(
+        [](AcGiWorldDraw* wd) {
+            static const AcGePoint3d corners[] = {{12, 0, 0}, {20, 0, 0}, {20, 8, 0}, {12, 8, 0},
+                                                  {14, 2, 0}, {18, 2, 0}, {18, 6, 0}, {14, 6, 0}};
+            static const int32_t faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+            wd->geometry().shell(8, corners, 10, faces);
+            return true;
+        },
+        AcDbObjectId(), 3);
+    const RasterImage image = renderToImage(smallPicture(ViewSpec::plan()), "faces");
+    // The picture is 480 x 360 with a margin of 16 around the 20 x 10 drawing: 22.4 px a unit.
+    const auto at = [&](double x, double y) { return image.at(static_cast<int>(240 + (x - 10) * 22.4),
+                                                              static_cast<int>(180 - (y - 5) * 22.4)); };
+    const GiRgb overlap = at(5, 5), hole = at(16, 4), ring = at(13, 4);
+    EXPECT_TRUE(overlap.b > 120 && overlap.r < 80 && overlap.g < 80)
+        << "overlap " << int(overlap.r) << "," << int(overlap.g) << "," << int(overlap.b);
+    EXPECT_TRUE(isWhite(hole)) << "hole " << int(hole.r) << "," << int(hole.g) << "," << int(hole.b);
+    EXPECT_TRUE(ring.g > 120 && ring.r < 80 && ring.b < 80) << "ring " << int(ring.r) << "," << int(ring.g) << "," << int(ring.b);
+}
