@@ -70,7 +70,7 @@ while IFS='|' read -r args pattern; do
     echo "ok   '$args': $(cat "$work/err")"
   fi
 done <<'CASES'
-bogus|unknown command "bogus" \(commands: demo, run, render, list, convert, audit, schedule, classes\)
+bogus|unknown command "bogus" \(commands: demo, run, render, list, convert, audit, schedule, export, classes\)
 |a subcommand is required
 render|render: drawing is required
 render x.cadb|render: --output is required
