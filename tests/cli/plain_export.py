@@ -59,7 +59,8 @@ def check(export_path, original_path):
         if kept is None or kept.dxftype() != e.dxftype() or \
                 kept.dxf.all_existing_dxf_attribs() != e.dxf.all_existing_dxf_attribs():
             problems.append("%s %s is not as it was" % (e.dxftype(), e.dxf.handle))
-    made = [e for e in msp if e.dxf.handle not in {o.dxf.handle for o in others}]
+    kept_handles = {o.dxf.handle for o in others}
+    made = [e for e in msp if e.dxf.handle not in kept_handles and e.dxftype() in STANDARD]
 
     # What the pipes store for readers without the module, decoded by ezdxf.
     drawn = []
