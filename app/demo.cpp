@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/demo_background.h"
 #include "app/demo_layout.h"
 #include "app/drawing_io.h"
 #include "app/file_commands.h"
@@ -78,6 +79,8 @@ int runDemo(Console& console, const std::string& outDir)
         return 2;  // the work could not start, as for run
     }
     Document document;
+    // The plan first, so that the pipes draw over it.
+    const int planEntities = buildDemoBackground(document.db());
     DemoLayoutCounts counts = buildDemoLayout(document.db());
 
     std::string error;
@@ -135,9 +138,9 @@ int runDemo(Console& console, const std::string& outDir)
     std::string pictureList;
     for (const std::string& p : pictures)
         pictureList += (pictureList.empty() ? "" : " ") + p;
-    console.answerf("\ndemo: %zu pipes (%zu risers) and %zu companions; demo.cadb read back %s; demo.dxf read back %s%s; "
+    console.answerf("\ndemo: %zu pipes (%zu risers) and %zu companions over a plan of %d entities; demo.cadb read back %s; demo.dxf read back %s%s; "
                     "pictures %s in %s\n",
-                    counts.pipes, counts.risers, counts.companions,
+                    counts.pipes, counts.risers, counts.companions, planEntities,
                     cadbMatches ? "saves to the same bytes" : "saves DIFFERENT bytes",
                     dxfMatches ? "writes the same DXF groups, proxy graphics aside" : "writes DIFFERENT DXF groups",
                     dxfLoss.c_str(), pictureList.c_str(), outDir.c_str());

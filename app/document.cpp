@@ -4,6 +4,8 @@
 #include "app/drawing_io.h"
 #include "host/db/database.h"
 #include "host/db/host_services.h"
+#include "host/dxf/dxf_writer.h"
+#include "host/ut/command_line.h"
 #include "host/rx/dynamic_linker.h"
 #include "host/ut/wide_format.h"
 
@@ -34,6 +36,10 @@ bool Document::open(const std::string& path, std::string* error)
     std::unique_ptr<AcDbDatabase> db = openDrawing(path, error);
     if (!db)
         return false;
+    // Its custom entities were written as the standard entities they drew, and stay so.
+    if (std::string view = cadhostPlainExportView(db.get()); !view.empty())
+        acutPrintf(L"%s: a plain export (view %s): its pipes and other custom entities are standard entities\n",
+                   cadhostFromUtf8(path).c_str(), cadhostFromUtf8(view).c_str());
     adopt(std::move(db));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/console.h"
 #include "app/demo.h"
 #include "app/document.h"
+#include "app/export_command.h"
 #include "app/file_commands.h"
 #include "app/large_layout.h"
 #include "app/module_loader.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"csv", "json", "md"}));
     scheduleCommand->add_option("-o,--output", schedule.output, "the file to write (standard output without it)");
 
+    ExportCommand exportCommand;
+    CLI::App* exportApp = addExportCommand(app, exportCommand);
+
     CLI::App* classes = app.add_subcommand("classes", "list the registered runtime classes");
 
     if (const char* word = commandWord(argc, argv)) {
@@ -145,6 +149,8 @@ int main(int argc, char** argv)
         return runAuditCommand(console, audited);
     if (*scheduleCommand)
         return runScheduleCommand(console, schedule);
+    if (*exportApp)
+        return runExportCommand(console, exportCommand);
     if (*classes)
         return runClassesCommand(console);
     return 1;

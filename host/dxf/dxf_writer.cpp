@@ -11,6 +11,7 @@
 #include "host/db/database.h"
 #include "host/db/dictionary.h"
 #include "host/db/entity.h"
+#include "host/db/host_services.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open_object.h"
@@ -21,12 +22,15 @@
 #include "host/db/text_style_table.h"
 #include "host/filer/custom_entity_graphics.h"
 #include "host/dxf/dxf_output_filer.h"
+#include "host/dxf/dxf_plain_entities.h"
 #include "host/dxf/dxf_standard_types.h"
 #include "host/dxf/dxf_text.h"
 #include "host/dxf/dxf_types.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/filer/safe_file.h"
 #include "host/gi/proxy_graphics_tables.h"
+#include "host/gi/regen.h"
+#include "host/gi/view.h"
 #include "host/rx/rx_class.h"
 #include "host/ut/strings.h"
 #include "host/ut/wide_format.h"
@@ -98,6 +102,14 @@ constexpr StandardGroup kMleaderStyleGroups[] = {
     {294, "1"}, {141, "0.0"}, {177, "0"}, {142, "1.0"}, {295, "0"}, {296, "0"}, {143, "3.75"}, {271, "0"},
     {272, "9"}, {273, "9"}, {-1, nullptr}};
 
+// The custom header property that marks a plain document; its value names the view.
+constexpr const char* kPlainExportTag = "CADHOST_EXPORT";
+
+struct PlainExport {
+    ViewSpec view;
+    std::string viewName;
+};
+
 const StandardGroup* standardGroupsOf(const char* type)
 {
     if (std::strcmp(type, "MATERIAL") == 0)
@@ -113,8 +125,9 @@ class DocumentWriter {
 
 public:
     // With flush, the text goes out in pieces between objects and out keeps the last piece.
-    DocumentWriter(AcDbDatabase* db, std::string& out, const TakePiece* flush = nullptr)
-        : m_db(db), m_out(out), m_filer(db, out), m_scratch(db, m_scratchText), m_flush(flush)
+    DocumentWriter(AcDbDatabase* db, std::string& out, const TakePiece* flush = nullptr,
+                   const PlainExport* plain = nullptr)
+        : m_db(db), m_out(out), m_filer(db, out), m_scratch(db, m_scratchText), m_flush(flush), m_plain(plain)
     {
     }
 
@@ -130,6 +143,9 @@ public:
         // Room for more than most objects take, so that the text is rarely moved while it grows:
         // a large reservation costs only the pages actually written.
         m_out.reserve(m_flush ? kFlushAt + kFlushAt / 4 : m_objectCount * kBytesPerObject + 16384);
+        if (m_plain)
+            m_filer.writeRaw(999, "Plain export by cadhost: custom entities are the standard entities they draw in view " +
+                                      m_plain->viewName);
         writeHeader();
         writeClasses();
         writeTables();
@@ -137,6 +153,8 @@ public:
         writeEntities();
         writeObjects();
         m_filer.writeRaw(0, "EOF");
+        if (m_problem.empty() && m_plainNext != m_plainEnd)
+            m_problem = "the custom entities drew differently while they were written";
         if (!m_problem.empty() || m_filer.filerStatus() != Acad::eOk) {
             if (error)
                 *error = m_problem.empty() ? m_filer.error() : m_problem;
@@ -205,8 +223,12 @@ private:
             if (!o || s.erased)
                 return;
             ++m_objectCount;
-            noteClass(o);
-            noteApps(o->xDataChain());
+            if (isPlainReplaced(o)) {
+                m_plainHandles += drawPlain(o).handleCount();
+            } else {
+                noteClass(o);
+                noteApps(o->xDataChain());
+            }
             // Objects come in runs of one class: its kind is asked once per run.
             if (o->isA() != kindClass) {
                 kindClass = o->isA();
@@ -403,6 +425,9 @@ private:
         }
         if (m_plotStyleDictionary)
             m_plotStyleNormal = m_standardContents[kPlotStyleIndex][0];
+        m_plainNext = next;
+        next += m_plainHandles;
+        m_plainEnd = next;
         m_handseed = next;
     }
 
@@ -470,7 +495,16 @@ private:
     {
         beginSection("HEADER");
         bool written[std::size(kHostVariables)] = {};
+        bool skipProperty = false;
         for (const KeptDxf::Variable& v : m_kept->header) {
+            // A plain document's mark is its own: the one a drawing came with is not repeated.
+            const bool ownMark = m_plain && v.name == "$CUSTOMPROPERTYTAG" && !v.groups.empty() &&
+                                 v.groups.front().value == kPlainExportTag;
+            if (ownMark || (skipProperty && v.name == "$CUSTOMPROPERTY")) {
+                skipProperty = ownMark;
+                continue;
+            }
+            skipProperty = false;
             size_t index = std::size(kHostVariables);
             for (size_t i = 0; i < std::size(kHostVariables); ++i)
                 if (v.name == kHostVariables[i])
@@ -493,6 +527,12 @@ private:
         for (size_t i = 0; i < std::size(kHostVariables); ++i)
             if (!written[i])
                 writeHostVariable(i);
+        if (m_plain) {
+            headerVariable("$CUSTOMPROPERTYTAG");
+            m_filer.writeRaw(1, kPlainExportTag);
+            headerVariable("$CUSTOMPROPERTY");
+            m_filer.writeRaw(1, m_plain->viewName);
+        }
         endSection();
     }
 
@@ -775,7 +815,9 @@ private:
                 f.writeInt(62, layer->isOff() ? -color : color);
                 std::wstring linetype = recordName(layer->linetypeObjectId());
                 f.writeString(6, linetype.empty() ? L"Continuous" : linetype.c_str());
-                if (!layer->isPlottable())
+                // The host's own sheets draw layers that do not plot, and a plain document
+                // prints as they do.
+                if (!layer->isPlottable() && !m_plain)
                     f.writeInt(290, 0);
                 f.writeInt(370, -3);
                 if (m_plotStyleNormal)
@@ -1086,6 +1128,10 @@ private:
 
     void writeObject(AcDbObject* o)
     {
+        if (isPlainReplaced(o)) {
+            writePlain(o);
+            return;
+        }
         writeOne(o);
         if (m_subEntities.empty())
             return;
@@ -1176,6 +1222,65 @@ private:
         noteFailure(o);
     }
 
+    // ----- A plain document.
+
+    bool isPlainReplaced(const AcDbObject* o) const { return m_plain && cadhostStoresSaveAsGraphics(o); }
+
+    // What the entity draws in the plain document's view, as standard entities.
+    dxf::PlainEntitySink& drawPlain(AcDbObject* o)
+    {
+        m_plainSink.entities().clear();
+        ReadAccess access(o);
+        auto* entity = static_cast<AcDbEntity*>(o);
+        cadhostDrawEntities(m_db, {entity}, m_plain->view, m_plainSink);
+        return m_plainSink;
+    }
+
+    void writePlain(AcDbObject* o)
+    {
+        flushIfFull();
+        const uint64_t owner = o->ownerId().handle().value();
+        for (const dxf::PlainEntity& e : drawPlain(o).entities()) {
+            if (m_plainEnd - m_plainNext < e.handleCount()) {
+                m_plainNext = m_plainEnd + 1;  // reported once the document is done
+                return;
+            }
+            dxf::writePlainEntity(m_filer, e, m_plainNext, owner, plainNames(e));
+            m_plainNext += e.handleCount();
+        }
+        noteFailure(o);
+    }
+
+    dxf::PlainNames plainNames(const dxf::PlainEntity& e)
+    {
+        dxf::PlainNames names;
+        if (std::wstring layer = recordName(e.traits.layerId); !layer.empty())
+            names.layer = std::move(layer);
+        if (!e.traits.linetypeId.isNull() && e.traits.linetypeId != m_db->byLayerLinetype())
+            names.linetype = recordName(e.traits.linetypeId);
+        if (e.type && std::strcmp(e.type->dxfName, "TEXT") == 0)
+            names.style = plainStyleName(e.fontFile);
+        return names;
+    }
+
+    // The text style whose font a text was drawn with; the drawing's current style for a text
+    // drawn without one (the standard style where that is missing).
+    std::wstring plainStyleName(const std::wstring& fontFile)
+    {
+        if (!fontFile.empty())
+            for (AcDbTextStyleTableRecord* style : recordsOf<AcDbTextStyleTableRecord>(m_styleTable)) {
+                ReadAccess access(style);
+                wchar_t* font = nullptr;
+                style->fileName(font);
+                const bool same = font && cadhostSymbolKey(font) == cadhostSymbolKey(fontFile.c_str());
+                acutDelBuffer(font);
+                if (same)
+                    return style->name();
+            }
+        std::wstring current = recordName(m_db->textstyle());
+        return current.empty() ? L"Standard" : current;
+    }
+
     AcDbDatabase* m_db;
     std::string& m_out;
     DxfOutputFiler m_filer;
@@ -1183,6 +1288,11 @@ private:
     std::string m_scratchText;
     DxfOutputFiler m_scratch;
     const TakePiece* m_flush = nullptr;
+    const PlainExport* m_plain = nullptr;
+    dxf::PlainEntitySink m_plainSink;
+    // The handles planned for the standard entities of a plain document: next to give, and end.
+    size_t m_plainHandles = 0;
+    uint64_t m_plainNext = 0, m_plainEnd = 0;
     const KeptDxf* m_kept = nullptr;
     std::unordered_map<std::string_view, const KeptDxf::Table*> m_keptTables;  // those the host does not model
     std::unordered_set<uint64_t> m_keptTableParts;
@@ -1243,4 +1353,41 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std
         Acad::ErrorStatus es = writer.run(&cause);
         return es == Acad::eOk ? writer.flushText() : es;
     });
+}
+
+Acad::ErrorStatus cadhostWritePlainDxf(AcDbDatabase* db, const std::string& path, const ViewSpec& view,
+                                       const std::string& viewName, std::string* error)
+{
+    if (!view.isValid()) {
+        if (error)
+            *error = path + ": the view has no direction";
+        return Acad::eInvalidInput;
+    }
+    // Drawables look their layers up in the working drawing: the one being written.
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    AcDbDatabase* working = services->workingDatabase();
+    if (db)
+        services->setWorkingDatabase(db);
+    const PlainExport plain{view, viewName};
+    Acad::ErrorStatus es = cadhostReplaceFileInPieces(path, true, error, [&](const TakePiece& take, std::string& cause) {
+        std::string text;
+        DocumentWriter writer(db, text, &take, &plain);
+        Acad::ErrorStatus status = writer.run(&cause);
+        return status == Acad::eOk ? writer.flushText() : status;
+    });
+    services->setWorkingDatabase(working);
+    return es;
+}
+
+std::string cadhostPlainExportView(const AcDbDatabase* db)
+{
+    if (!db)
+        return {};
+    const std::vector<KeptDxf::Variable>& header = db->cadhostKeptDxf().header;
+    for (size_t i = 0; i + 1 < header.size(); ++i)
+        if (header[i].name == "$CUSTOMPROPERTYTAG" && !header[i].groups.empty() &&
+            header[i].groups.front().value == kPlainExportTag && header[i + 1].name == "$CUSTOMPROPERTY" &&
+            !header[i + 1].groups.empty())
+            return header[i + 1].groups.front().value;
+    return {};
 }

@@ -24,6 +24,7 @@ struct GiText {
     std::wstring_view message;
     bool styled = false;  // drawn through a text style
     bool raw = false;     // control codes not interpreted (styled form only)
+    std::wstring_view fontFile;  // the style's font (styled form only), to find its style by
 };
 
 // One shell call, already checked: every face-list entry is in range. A negative count in the

@@ -51,7 +51,7 @@ public:
               double width, double oblique, const wchar_t* message) const override
     {
         if (message) {
-            GiText call{position, normal, direction, height, width, oblique, std::wstring_view(message), false, false};
+            GiText call{position, normal, direction, height, width, oblique, std::wstring_view(message), false, false, {}};
             m_sink.text(m_traits.current(), call);
         }
         return m_sink.aborted();
@@ -72,7 +72,8 @@ public:
                         textStyle.obliquingAngle(),
                         std::wstring_view(message, size),
                         true,
-                        raw};
+                        raw,
+                        std::wstring_view(textStyle.fileName())};
             m_sink.text(m_traits.current(), call);
         }
         return m_sink.aborted();

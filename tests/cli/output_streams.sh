@@ -22,7 +22,7 @@ grep -q 'bad.txt:1: no object named "nothing"' "$work/err" || { echo "FAIL --qui
 "$cadhost" demo --out "$work/demo" >"$work/out" 2>"$work/err"
 grep -q "Registry for" "$work/out" && { echo "FAIL a note in the demo's answer"; fail=1; }
 grep -qE '^Registry for .* not there\. setting to C: \([0-9]+ times\)$' "$work/err" || { echo "FAIL the demo's note:"; cat "$work/err"; fail=1; }
-grep -m 1 -v '^$' "$work/out" | grep -qE '^ +ZIRUZUVOD +Layer: "ZUZAREVOVA"$' || { echo "FAIL the listing does not start clean"; fail=1; }
+grep -m 1 -v '^$' "$work/out" | grep -qE '^ +LWPOLYLINE +Layer: "A-WALL"$' || { echo "FAIL the listing does not start clean"; fail=1; }
 
 # The answer of list goes to standard output, whole.
 "$cadhost" list "$work/demo/demo.cadb" >"$work/out" 2>/dev/null
@@ -70,7 +70,7 @@ while IFS='|' read -r args pattern; do
     echo "ok   '$args': $(cat "$work/err")"
   fi
 done <<'CASES'
-bogus|unknown command "bogus" \(commands: demo, run, render, list, convert, audit, schedule, classes\)
+bogus|unknown command "bogus" \(commands: demo, run, render, list, convert, audit, schedule, export, classes\)
 |a subcommand is required
 render|render: drawing is required
 render x.cadb|render: --output is required

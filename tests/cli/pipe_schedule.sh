@@ -37,7 +37,7 @@ expect("pipes", len(pipes), 43)
 main = [p for p in pipes if p["kind"] == "main"]
 expect("mains", len(main), 1)
 expect("main", {k: main[0][k] for k in ("handle", "size", "length_in", "length_text", "cut_length_in", "cut_length_text", "layer", "hydraulic_error")},
-       {"handle": "#16", "size": "4", "length_in": "1440", "length_text": "120-0", "cut_length_in": "1431", "cut_length_text": "119-3",
+       {"handle": "#3D", "size": "4", "length_in": "1440", "length_text": "120-0", "cut_length_in": "1431", "cut_length_text": "119-3",
         "layer": "ZUZAREVOVA", "hydraulic_error": "no"})
 expect("pipes with an error", [(p["kind"], p["size"]) for p in pipes if p["hydraulic_error"] == "yes"], [("kind 3", "2½")])
 expect("branch cut texts", {p["cut_length_text"] for p in pipes if p["kind"] == "branch line"}, {"9-9"})
