@@ -9,6 +9,7 @@
 #include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/open_object.h"
+#include "host/db/proxy_entity.h"
 #include "host/entities/entity_type.h"
 #include "host/gi/transformed_geometry.h"
 #include "host/gi/world_draw.h"
@@ -90,6 +91,14 @@ private:
     mutable BlockTraits m_traits;
 };
 
+// A block's attribute definitions are the patterns of its references' attributes: a reference
+// draws its own attributes, not them.
+bool isAttributeDefinition(const AcDbEntity& entity)
+{
+    const auto* proxy = AcDbProxyEntity::cast(&entity);
+    return proxy && std::wstring_view(proxy->originalDxfName()) == L"ATTDEF";
+}
+
 void drawCopy(AcGiWorldDraw& wd, const BlockWorldDraw* enclosing, AcDbObjectId block, const AcGeMatrix3d& xform,
               Budget& budget, const std::vector<AcDbObjectId>& ids)
 {
@@ -100,7 +109,7 @@ void drawCopy(AcGiWorldDraw& wd, const BlockWorldDraw* enclosing, AcDbObjectId b
         if (id.isErased())
             continue;
         ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
-        if (entity && entity->visibility() != AcDb::kInvisible)
+        if (entity && entity->visibility() != AcDb::kInvisible && !isAttributeDefinition(*entity.get()))
             drawInside(*entity.get(), draw);
     }
 }

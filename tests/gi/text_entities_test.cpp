@@ -101,12 +101,14 @@ protected:
 
 TEST_F(TextEntitiesTest, PlanViewMatchesTheReference)
 {
-    // Attributes draw with their insert, whose picture is the blocks' own.
-    for (const char* handle : {"BD", "BF", "C0"}) {
-        ScopedOpen<AcDbEntity> e(byHandle(handle), AcDb::kForWrite);
-        ASSERT_TRUE(e) << handle;
-        ASSERT_EQ(e->erase(), Acad::eOk) << handle;
+    // Attributes draw with their insert, whose picture is the blocks' own; they go with it.
+    {
+        ScopedOpen<AcDbEntity> insert(byHandle("BD"), AcDb::kForWrite);
+        ASSERT_TRUE(insert);
+        ASSERT_EQ(insert->erase(), Acad::eOk);
     }
+    for (const char* handle : {"BF", "C0"})
+        EXPECT_TRUE(byHandle(handle).isErased()) << handle;
     RenderOptions options;
     options.width = 640;
     options.height = 400;
