@@ -122,16 +122,9 @@ protected:
 
 TEST_F(BlockEntitiesTest, PlanViewMatchesTheReference)
 {
-    RenderOptions options;
-    options.width = 640;
-    options.height = 320;
-    options.margin = 16;
-    const std::string path = (outDir / "plan.png").string();
-    std::string error;
-    ASSERT_EQ(cadhostRender(db.get(), options, path, &error), Acad::eOk) << error;
     // The outer block turned and stretched with its nested block, the array in blue, the
     // mirrored reference in green, two dimensions through their blocks, two leaders with arrows.
-    EXPECT_TRUE(matchesReference(path, "blocks_plan"));
+    EXPECT_TRUE(planMatchesReference(db.get(), outDir, "blocks_plan", 640, 320));
 }
 
 // What a reference draws takes its colour where the block says ByBlock and its layer where the

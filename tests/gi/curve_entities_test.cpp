@@ -91,16 +91,9 @@ protected:
 
 TEST_F(CurveEntitiesTest, PlanViewMatchesTheReference)
 {
-    RenderOptions options;
-    options.width = 480;
-    options.height = 240;
-    options.margin = 16;
-    const std::string path = (outDir / "plan.png").string();
-    std::string error;
-    ASSERT_EQ(cadhostRender(db.get(), options, path, &error), Acad::eOk) << error;
     // Colours by layer, by index and true colour; the circles on layers off and frozen, larger
     // than the rest, would widen the picture's extents and cross it.
-    EXPECT_TRUE(matchesReference(path, "curves_plan"));
+    EXPECT_TRUE(planMatchesReference(db.get(), outDir, "curves_plan", 480, 240));
 }
 
 TEST_F(CurveEntitiesTest, ExtentsAreThoseOfTheDrawing)

@@ -1,5 +1,7 @@
 #include "image_compare.h"
 
+#include "host/gi/renderer.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,4 +60,18 @@ int countDifferentPixels(const RasterImage& a, const RasterImage& b, int channel
     return ::testing::AssertionFailure() << name << ": " << different << " pixels differ from " << referencePath
                                          << " (at most " << tolerance.maxDifferentPixels << " allowed); actual kept as "
                                          << keep;
+}
+
+::testing::AssertionResult planMatchesReference(AcDbDatabase* db, const std::filesystem::path& folder,
+                                                const std::string& name, int width, int height)
+{
+    RenderOptions options;
+    options.width = width;
+    options.height = height;
+    options.margin = 16;
+    const std::string path = (folder / "plan.png").string();
+    std::string error;
+    if (cadhostRender(db, options, path, &error) != Acad::eOk)
+        return ::testing::AssertionFailure() << "render: " << error;
+    return matchesReference(path, name);
 }

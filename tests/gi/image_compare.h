@@ -1,9 +1,12 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "host/gi/raster_image.h"
+
+class AcDbDatabase;
 
 // Pixels differ when any channel differs by more than the threshold; pictures match when no
 // more than maxDifferentPixels differ and their sizes agree.
@@ -24,3 +27,8 @@ int countDifferentPixels(const RasterImage& a, const RasterImage& b, int channel
 // from the source folder; the actual picture is kept under its file name.
 ::testing::AssertionResult matchesReferenceFile(const std::string& actualPath, const std::string& sourcePath,
                                                 const ImageTolerance& tolerance = {});
+
+// The whole drawing fitted into width by height pixels (16 of margin) as folder/plan.png, then
+// compared with the reference of that name.
+::testing::AssertionResult planMatchesReference(AcDbDatabase* db, const std::filesystem::path& folder,
+                                                const std::string& name, int width, int height);

@@ -109,14 +109,7 @@ TEST_F(TextEntitiesTest, PlanViewMatchesTheReference)
     }
     for (const char* handle : {"BF", "C0"})
         EXPECT_TRUE(byHandle(handle).isErased()) << handle;
-    RenderOptions options;
-    options.width = 640;
-    options.height = 400;
-    options.margin = 16;
-    const std::string path = (outDir / "plan.png").string();
-    std::string error;
-    ASSERT_EQ(cadhostRender(db.get(), options, path, &error), Acad::eOk) << error;
-    EXPECT_TRUE(matchesReference(path, "texts_plan"));
+    EXPECT_TRUE(planMatchesReference(db.get(), outDir, "texts_plan", 640, 400));
 }
 
 // What each text sends to the graphics, worked out from its groups.
