@@ -5,7 +5,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 
 #include <cctype>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "host/gi/regen.h"
 #include "host/gi/scene_painter.h"
 #include "host/gi/sheet_furniture.h"
+#include "host/gi/text_metrics.h"
 
 namespace {
 enum class PictureType { kPng, kSvg, kPdf, kUnknown };
@@ -113,16 +113,6 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
-// cairo and the font library keep caches for the life of the process, which leak checkers report
-// at exit; they are released then, once anything has been rendered.
-void releaseFontCaches()
-{
-    cairo_debug_reset_static_data();
-    using FontLibraryFini = void (*)();
-    if (auto fini = reinterpret_cast<FontLibraryFini>(dlsym(RTLD_DEFAULT, "FcFini")))
-        fini();
-}
-
 // SVG surfaces write text as glyph outlines; the texts go in as <text> elements instead, after
 // everything cairo drew, so that they can be searched and selected.
 bool appendSvgTexts(const std::string& path, const std::string& elements)
@@ -202,8 +192,7 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     if (!options.scale.fit && !(options.scale.ratio > 0 && std::isfinite(options.scale.ratio)))
         return fail(Acad::eInvalidInput, outPath, "scale must be a positive ratio", error);
 
-    static const int releaseAtExit = std::atexit(releaseFontCaches);
-    (void)releaseAtExit;
+    cadhostReleaseFontCachesAtExit();
 
     ProjectedScene scene(db, options.view, options.background);
     Acad::ErrorStatus es = cadhostRegen(db, {options.view}, scene, options.progress.entities);

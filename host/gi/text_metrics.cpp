@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
 
 #include "host/gi/page_text.h"
 #include "host/gi/projected_scene.h"
@@ -11,12 +13,26 @@
 namespace {
 // The size the font is measured at: large enough that outline rounding does not show.
 constexpr double kMeasureSize = 256.0;
+void releaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    using FontLibraryFini = void (*)();
+    if (auto fini = reinterpret_cast<FontLibraryFini>(dlsym(RTLD_DEFAULT, "FcFini")))
+        fini();
+}
 }  // namespace
+
+void cadhostReleaseFontCachesAtExit()
+{
+    static const int registered = std::atexit(releaseFontCaches);
+    (void)registered;
+}
 
 double cadhostTextWidth(std::wstring_view text, double height, double widthFactor)
 {
     if (text.empty() || !std::isfinite(height) || !std::isfinite(widthFactor))
         return 0.0;
+    cadhostReleaseFontCachesAtExit();
     cairo_font_face_t* face = cairo_toy_font_face_create(kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
