@@ -3,19 +3,21 @@
 #include <memory>
 
 #include "host/db/block_table.h"
+#include "host/db/database.h"
 #include "host/db/entity.h"
 #include "host/db/object_reactor.h"
 #include "host/db/open_object.h"
+#include "host/db/proxy_entity.h"
+#include "host/dxf/dxf_text.h"
 #include "host/filer/memory_dwg_filer.h"
 
-Acad::ErrorStatus cadhostCopyEntity(AcDbObjectId sourceId, AcDbObjectId& copyId)
+namespace {
+
+// A new entity of the source's class holding the source's fields, not yet in a database.
+Acad::ErrorStatus copyFields(const AcDbEntity* source, std::unique_ptr<AcDbEntity>& copy)
 {
-    copyId = AcDbObjectId();
-    ScopedOpen<AcDbEntity> source(sourceId, AcDb::kForRead);
-    if (!source)
-        return source.status();
     AcRxObject* created = source->isA()->create();
-    std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(created));
+    copy.reset(AcDbEntity::cast(created));
     if (!copy) {
         delete created;
         return Acad::eNotApplicable;
@@ -25,7 +27,46 @@ Acad::ErrorStatus cadhostCopyEntity(AcDbObjectId sourceId, AcDbObjectId& copyId)
     if (es != Acad::eOk)
         return es;
     filer.rewind();
-    es = copy->dwgInFields(&filer);
+    return copy->dwgInFields(&filer);
+}
+
+// The members of a kept entity (a polyline's vertices) get copies of their own, owned by the
+// copy; a member that named its owner by handle names the copy.
+Acad::ErrorStatus copyMembers(const AcDbProxyEntity* source, AcDbProxyEntity* copy)
+{
+    const std::string sourceHandle = dxf::handleText(source->getDbHandle().value());
+    const std::string copyHandle = dxf::handleText(copy->getDbHandle().value());
+    for (AcDbObjectId memberId : source->cadhostMembers()) {
+        ScopedOpen<AcDbEntity> member(memberId, AcDb::kForRead);
+        if (!member)
+            return member.status();
+        std::unique_ptr<AcDbEntity> twin;
+        if (Acad::ErrorStatus es = copyFields(member.get(), twin); es != Acad::eOk)
+            return es;
+        if (auto* proxy = AcDbProxyEntity::cast(twin.get()))
+            for (DxfGroup& g : proxy->cadhostProxyData().groups)
+                if (g.code == 330 && dxf::trim(g.value) == sourceHandle)
+                    g.value = copyHandle;
+        AcDbObjectId twinId;
+        if (Acad::ErrorStatus es = copy->database()->addAcDbObject(twinId, twin.get(), copy->objectId());
+            es != Acad::eOk)
+            return es;
+        twin.release()->close();  // the database owns it now
+        copy->cadhostAddMember(twinId);
+    }
+    return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus cadhostCopyEntity(AcDbObjectId sourceId, AcDbObjectId& copyId)
+{
+    copyId = AcDbObjectId();
+    ScopedOpen<AcDbEntity> source(sourceId, AcDb::kForRead);
+    if (!source)
+        return source.status();
+    std::unique_ptr<AcDbEntity> copy;
+    Acad::ErrorStatus es = copyFields(source.get(), copy);
     if (es != Acad::eOk)
         return es;
 
@@ -36,8 +77,11 @@ Acad::ErrorStatus cadhostCopyEntity(AcDbObjectId sourceId, AcDbObjectId& copyId)
     if (es != Acad::eOk)
         return es;
     AcDbEntity* appended = copy.release();  // the database owns it now
+    auto* proxy = AcDbProxyEntity::cast(appended);
+    if (proxy)
+        es = copyMembers(AcDbProxyEntity::cast(source.get()), proxy);
     for (AcDbObjectReactor* reactor : std::vector<AcDbObjectReactor*>(source->reactors()))
         reactor->copied(source.get(), appended);
     appended->close();
-    return Acad::eOk;
+    return es;
 }

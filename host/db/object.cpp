@@ -258,6 +258,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
         return Acad::eWasNotOpenForWrite;
     if (m_stub->erased == erasing)
         return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+    if (Acad::ErrorStatus es = subErase(erasing); es != Acad::eOk)
+        return es;
     AcDbDatabase* db = database();
     UndoHistory& undo = db->undoHistory();
     if (undo.recording() && !undo.isUndoing())
@@ -267,6 +269,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
     notifyReactors(m_reactors, [this, erasing](AcDbObjectReactor* r) { r->erased(this, erasing); });
     return Acad::eOk;
 }
+
+Acad::ErrorStatus AcDbObject::subErase(bool) { return Acad::eOk; }
 
 void AcDbObject::addReactor(AcDbObjectReactor* reactor) const
 {

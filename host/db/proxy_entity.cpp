@@ -1,6 +1,7 @@
 #include "host/db/proxy_entity.h"
 
 #include "host/db/entity_listing.h"
+#include "host/db/open_object.h"
 #include "host/entities/entity_type.h"
 #include "host/filer/memory_dwg_filer.h"
 #include "host/gi/proxy_graphics_reader.h"
@@ -48,13 +49,69 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
     return filer->filerStatus();
 }
 
+namespace {
+
+// The members of a proxy, open for the length of a scope; those that cannot be opened are left
+// out, and complete() says so.
+class OpenMembers {
+public:
+    OpenMembers(const std::vector<AcDbObjectId>& ids, AcDb::OpenMode mode)
+    {
+        m_open.reserve(ids.size());
+        for (AcDbObjectId id : ids) {
+            AcDbProxyEntity* member = nullptr;
+            if (acdbOpenObject(member, id, mode) == Acad::eOk)
+                m_open.push_back(member);
+            else
+                m_complete = false;
+        }
+    }
+    ~OpenMembers()
+    {
+        for (AcDbProxyEntity* member : m_open)
+            member->close();
+    }
+    OpenMembers(const OpenMembers&) = delete;
+    OpenMembers& operator=(const OpenMembers&) = delete;
+
+    bool complete() const { return m_complete; }
+    std::vector<const DxfGroupList*> groups() const
+    {
+        std::vector<const DxfGroupList*> groups;
+        for (AcDbProxyEntity* member : m_open)
+            groups.push_back(&member->proxyData().groups);
+        return groups;
+    }
+    // For members open for write, about to change.
+    std::vector<DxfGroupList*> groupsToChange() const
+    {
+        std::vector<DxfGroupList*> groups;
+        for (AcDbProxyEntity* member : m_open)
+            groups.push_back(&member->cadhostProxyData().groups);
+        return groups;
+    }
+    void recordChanges() const
+    {
+        for (AcDbProxyEntity* member : m_open)
+            member->assertWriteEnabled();
+    }
+
+private:
+    std::vector<AcDbProxyEntity*> m_open;
+    bool m_complete = true;
+};
+
+}  // namespace
+
 bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
 {
     assertReadEnabled();
     if (!wd)
         return true;
-    if (const entities::EntityType* type = standardType())
-        entities::draw(*type, m_proxy.groups, wd->geometry());
+    if (const entities::EntityType* type = standardType()) {
+        OpenMembers members(m_members, AcDb::kForRead);
+        entities::draw(*type, m_proxy.groups, wd->geometry(), members.groups());
+    }
     else if (!m_graphics.empty())
         cadhostDrawProxyGraphics(m_graphics, *wd);
     return true;
@@ -76,7 +133,8 @@ void AcDbProxyEntity::subList() const
         return;
     }
     cadhostListEntityHeader(this, originalDxfName());
-    entities::list(*type, m_proxy.groups);
+    OpenMembers members(m_members, AcDb::kForRead);
+    entities::list(*type, m_proxy.groups, members.groups());
 }
 
 Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
@@ -85,11 +143,24 @@ Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
     const entities::EntityType* type = standardType();
     if (!type)
         return Acad::eNotApplicable;
+    OpenMembers members(m_members, AcDb::kForWrite);
+    if (!members.complete())
+        return Acad::eWasOpenForRead;  // a member another reader holds cannot move with it
     DxfGroupList groups = m_proxy.groups;
-    if (!entities::transform(*type, groups, xform))
+    std::vector<DxfGroupList> memberGroups;
+    for (const DxfGroupList* g : members.groups())
+        memberGroups.push_back(*g);
+    std::vector<DxfGroupList*> memberViews;
+    for (DxfGroupList& g : memberGroups)
+        memberViews.push_back(&g);
+    if (!entities::transform(*type, groups, xform, memberViews))
         return Acad::eNotApplicable;
     assertWriteEnabled();
     m_proxy.groups = std::move(groups);
+    members.recordChanges();
+    std::vector<DxfGroupList*> targets = members.groupsToChange();
+    for (size_t i = 0; i < targets.size(); ++i)
+        *targets[i] = std::move(memberGroups[i]);
     return Acad::eOk;
 }
 
@@ -97,5 +168,20 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
     const entities::EntityType* type = standardType();
-    return type && entities::extents(*type, m_proxy.groups, extents) ? Acad::eOk : Acad::eNotApplicable;
+    if (!type)
+        return Acad::eNotApplicable;
+    OpenMembers members(m_members, AcDb::kForRead);
+    return entities::extents(*type, m_proxy.groups, extents, members.groups()) ? Acad::eOk : Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbProxyEntity::subErase(bool erasing)
+{
+    if (isUndoing())
+        return Acad::eOk;
+    for (AcDbObjectId id : m_members) {
+        ScopedOpen<AcDbEntity> member(id, AcDb::kForWrite, true);
+        if (member && member->isErased() != erasing)
+            member->erase(erasing);
+    }
+    return Acad::eOk;
 }

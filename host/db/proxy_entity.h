@@ -33,6 +33,12 @@ public:
     // at its defaults) when the data does not hold one the host can read.
     bool cadhostReadEntityPart(AcDbDatabase* db);
 
+    // The entities it owns, in order (a polyline's vertices and the end of its sequence): drawn,
+    // listed, moved, copied and erased with it. Worked out from their owners when a drawing is
+    // read, not filed.
+    const std::vector<AcDbObjectId>& cadhostMembers() const { return m_members; }
+    void cadhostAddMember(AcDbObjectId id) { m_members.push_back(id); }
+
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
@@ -44,10 +50,13 @@ protected:
     void subList() const override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Members go with it, unless undo is replaying (their own records bring them back).
+    Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
     const entities::EntityType* standardType() const;
 
     AcDbProxyData m_proxy;
     std::vector<uint8_t> m_graphics;
+    std::vector<AcDbObjectId> m_members;
 };

@@ -804,8 +804,13 @@ private:
         // kept as the file gave it keeps the name.
         if (classFor(m_type))
             ensureLayer(layout);
+        // A polyline's vertices and the end of its sequence are its own, whatever owner the file
+        // names (some writers name the block the polyline is in).
+        const bool polylineMember = !m_r12 && m_polyline && (m_type == "VERTEX" || m_type == "SEQEND");
+        if (polylineMember)
+            owner = m_sequenceOwner;
         AcDbObjectId id;
-        if (!readObject(layout, true, owner, id))
+        if (!readObject(layout, true, owner, id, polylineMember))
             return false;
         if (!id.isNull())
             m_entities.push_back(id);
@@ -814,17 +819,21 @@ private:
                 m_sequenceOwner = id;
             else if (m_type == "SEQEND" || (m_type != "VERTEX" && m_type != "ATTRIB"))
                 m_sequenceOwner = AcDbObjectId();
+        } else if (!m_r12) {
+            m_polyline = !id.isNull() && (m_type == "POLYLINE" || (m_polyline && m_type == "VERTEX"));
+            m_sequenceOwner = m_polyline && m_type == "POLYLINE" ? id : m_polyline ? m_sequenceOwner : AcDbObjectId();
         }
         return true;
     }
 
     // One entity or object: through its class when one is loaded and reads it whole, else a
     // proxy holding every group. id stays null when the object is dropped.
-    bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id)
+    bool readObject(const dxf::ObjectLayout& layout, bool entity, AcDbObjectId owner, AcDbObjectId& id,
+                    bool ownerGiven = false)
     {
         if (layout.badHandle)
             return error(layout.badLine + 1, "the object's handle is not a handle (hexadecimal, below 4000000000000000)");
-        if (layout.hasOwner)
+        if (layout.hasOwner && !ownerGiven)
             owner = AcDbObjectId();  // the file's owner
         if ((m_type == "ACAD_PROXY_ENTITY" || m_type == "ACAD_PROXY_OBJECT") && hostProxyData(layout))
             return readHostProxy(layout, entity, owner, id);
@@ -1114,7 +1123,8 @@ private:
     std::unordered_map<std::string, AcDbProxyClassRecord> m_fileClasses;
 
     AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_styleTable, m_named, m_paperSpace, m_currentBlock;
-    AcDbObjectId m_sequenceOwner;  // R12: the polyline or insert its vertices and attributes follow
+    AcDbObjectId m_sequenceOwner;  // the polyline (R12: or insert) its vertices and attributes follow
+    bool m_polyline = false;       // a polyline's sequence is being read (R13 and later)
     std::vector<std::pair<AcDbObjectId, std::wstring>> m_layerLinetypes;
     std::string m_lastLayer{"\x01"};
     std::vector<AcDbObjectId> m_entities;

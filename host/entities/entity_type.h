@@ -24,6 +24,8 @@ enum class FieldKind {
     kStartParam,  // radians of an ellipse; negated and swapped when mirrored
     kEndParam,
     kBulge,       // negated when mirrored
+    kDirection,   // a unit direction: rotated, never scaled
+    kInteger,     // a count or a set of flags: listed, never changed
 };
 
 struct Field {
@@ -32,11 +34,15 @@ struct Field {
     const wchar_t* label;  // in the listing; nullptr lists nothing
 };
 
+// The groups of the entities an entity owns, in their order (a polyline's vertices and the end
+// of its sequence).
+using Members = std::span<const DxfGroupList* const>;
+
 // The groups of one entity as the file gave them, read by code. Values stop at the extended
 // data and skip the 102 brace groups; repeated codes (polyline vertices) are read in order.
 class Groups {
 public:
-    explicit Groups(const DxfGroupList& list) : m_list(list) {}
+    explicit Groups(const DxfGroupList& list, Members members = {}) : m_list(list), m_members(members) {}
     double number(int code, double otherwise = 0) const;
     // The value of the group at index i; otherwise when it is not a finite number.
     double numberAt(size_t i, double otherwise = 0) const;
@@ -44,11 +50,13 @@ public:
     AcGePoint3d point(int code) const;  // missing coordinates are 0
     AcGeVector3d normal() const;        // group 210, +Z when absent
     const DxfGroupList& list() const { return m_list; }
+    Members members() const { return m_members; }
     // Where the entity's own groups end: the first 1001, or the end.
     size_t dataEnd() const;
 
 private:
     const DxfGroupList& m_list;
+    Members m_members;
 };
 
 // One standard entity type: its DXF name, its fields and how it draws. Extents come from its
@@ -58,6 +66,12 @@ struct EntityType {
     std::span<const Field> fields;
     void (*draw)(const Groups& groups, const AcGiGeometry& geometry);
     bool planar;  // its positions lie in the plane of its normal (group 210)
+    // A type that takes several forms by its flags (POLYLINE: 2D, 3D, mesh, polyface): the form
+    // of this entity, whose fields, drawing and plane stand for the type's.
+    const EntityType* (*form)(const Groups& groups) = nullptr;
+    // The type of each entity it owns (a polyline's vertices), whose fields move and list with
+    // it; null for one that has none (the end of the sequence).
+    const EntityType* (*memberType)(const Groups& member) = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -66,16 +80,17 @@ const EntityType* entityType(std::wstring_view dxfName);
 // The types of each family, in their own files.
 std::span<const EntityType> curveTypes();
 
-// Draws the entity.
-void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry);
+// Draws the entity; members are the groups of the entities it owns.
+void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry, Members members = {});
 // The extents of its drawing; false when it draws nothing.
-bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents);
-// Applies xform to the declared fields in place, leaving every other group as it came. False
-// (and the groups unchanged) for a transform the type cannot take: a non-uniform scale, or one
-// that tilts the plane of a planar entity out of its normal.
-bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform);
-// The lines of the listing after the common entity part.
-void list(const EntityType& type, const DxfGroupList& groups);
+bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, Members members = {});
+// Applies xform to the declared fields in place, those of the members too, leaving every other
+// group as it came. False (and every group unchanged) for a transform the type cannot take: a
+// non-uniform scale, or one that tilts the plane of a planar entity out of its normal.
+bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform,
+               std::span<DxfGroupList* const> members = {});
+// The lines of the listing after the common entity part, the members' after the entity's own.
+void list(const EntityType& type, const DxfGroupList& groups, Members members = {});
 
 // The arbitrary axes of an object coordinate system with the given normal.
 void ocsAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);

@@ -40,5 +40,6 @@ AcDbObject* cadhostReviveDxfProxy(AcDbDatabase* db, const AcDbProxyClassRecord& 
 // Views of stored groups, for the DXF filers.
 std::vector<dxf::Group> cadhostGroupViews(const DxfGroupList& groups);
 
-// Each block's entity list from the entities' owners, in the order given (file order).
+// Each block's entity list from the entities' owners, in the order given (file order); entities
+// a proxy entity owns become its members.
 void cadhostRebuildBlockLists(const std::vector<AcDbObjectId>& entities);

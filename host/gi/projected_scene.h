@@ -27,14 +27,14 @@ struct ViewFrame {
 // resolved colour and dash pattern, in flat arrays (one entry per primitive, points shared).
 class ProjectedScene : public Sink {
 public:
-    enum class ItemKind : uint8_t { kPolyline, kArc, kFace, kText };
+    enum class ItemKind : uint8_t { kPolyline, kArc, kFace, kText, kRay };
     struct Item {
         double depth = 0;
         double sweep = 0;                          // arc: radians, counter-clockwise about the normal
         const std::vector<double>* dashes = nullptr;  // null: continuous
         uint32_t first = 0;                        // into points()
         uint32_t count = 0;
-        uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts()
+        uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts(); ray: 1 both ways
         uint32_t extraCount = 0;  // face: loops; text: bytes
         float red = 0, green = 0, blue = 0;
         ItemKind kind = ItemKind::kPolyline;
@@ -52,9 +52,12 @@ public:
                      const AcGeVector3d& startVector, double sweep, AcGiArcType arcType) override;
     void text(const GiTraits& traits, const GiText& text) override;
     void shell(const GiTraits& traits, const GiShell& shell) override;
+    // Only its base point counts towards the bounds; the painter clips the rest to the page.
+    void ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction, bool bothWays) override;
 
     const std::vector<Item>& items() const { return m_items; }
-    // Polyline: its points. Arc: centre, then the radius vectors at angle 0 and 90 degrees.
+    // Polyline: its points. Arc: centre, then the radius vectors at angle 0 and 90 degrees. Ray:
+    // its base, then its direction on the view plane.
     // Face: its loops one after the other. Text: origin, then the view vectors of one em along
     // the baseline and one em down the glyphs.
     const std::vector<ViewPoint>& points() const { return m_points; }
