@@ -113,6 +113,31 @@ void ProjectedScene::polyline(const GiTraits& traits, uint32_t count, const AcGe
     m_items.push_back(item);
 }
 
+void ProjectedScene::ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction,
+                         bool bothWays)
+{
+    const ViewPoint along = m_frame.projectVector(direction);
+    // Seen end on, it is its base point.
+    if (std::hypot(along.x, along.y) < 1e-9) {
+        const AcGePoint3d dot[2] = {base, base};
+        polyline(traits, 2, dot, nullptr, 0);
+        return;
+    }
+    Item item;
+    item.kind = ItemKind::kRay;
+    const ViewPoint p = m_frame.project(base);
+    if (!isFinite(p) || !styleFor(traits, traits.color, item))
+        return;
+    item.first = static_cast<uint32_t>(m_points.size());
+    item.count = 2;
+    item.extra = bothWays ? 1 : 0;
+    item.depth = m_frame.depth(base);
+    addPoint(p);
+    addPoint(along);
+    grow(p);
+    m_items.push_back(item);
+}
+
 void ProjectedScene::circle(const GiTraits& traits, const AcGePoint3d& center, double radius,
                             const AcGeVector3d& normal)
 {

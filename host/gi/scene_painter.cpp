@@ -75,6 +75,32 @@ void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
         appendPath(cr, p, item.count, fit);
 }
 
+// Clipped to the page (the clip's extents): the part of the line inside, if any.
+void appendRay(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    const double bx = fit.x(p[0]), by = fit.y(p[0]), dx = fit.scale() * p[1].x, dy = -fit.scale() * p[1].y;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    double lo = item.extra ? -INFINITY : 0, hi = INFINITY;
+    // Each side of the page narrows the range of the line's parameter (Liang and Barsky).
+    auto keep = [&](double step, double room) {
+        if (step == 0)
+            return room >= 0;
+        const double t = room / step;
+        if (step < 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+        return lo <= hi;
+    };
+    if (!keep(-dx, bx - x1) || !keep(dx, x2 - bx) || !keep(-dy, by - y1) || !keep(dy, y2 - by) ||
+        !std::isfinite(lo) || !std::isfinite(hi))
+        return;
+    cairo_move_to(cr, bx + dx * lo, by + dy * lo);
+    cairo_line_to(cr, bx + dx * hi, by + dy * hi);
+}
+
 // Arcs go out as short chords, as many as keep them smooth at their size on the page; unlike a
 // transformed cairo arc this also holds for circles seen edge-on. One under a pixel across is a dot.
 void appendArc(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
@@ -324,6 +350,10 @@ void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& 
         case ProjectedScene::ItemKind::kArc:
             run.join(strokeOf(item));
             appendArc(cr, scene, item, fit);
+            break;
+        case ProjectedScene::ItemKind::kRay:
+            run.join(strokeOf(item));
+            appendRay(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kFace:
             if (isConvexLoop(item, scene)) {

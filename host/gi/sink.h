@@ -61,6 +61,15 @@ public:
                              AcGiArcType arcType) = 0;
     virtual void text(const GiTraits& traits, const GiText& text) = 0;
     virtual void shell(const GiTraits& traits, const GiShell& shell) = 0;
+    // An unbounded line from base along the unit direction, and back too when bothWays. A back
+    // end with no view to clip it to leaves it out.
+    virtual void ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction, bool bothWays)
+    {
+        (void)traits;
+        (void)base;
+        (void)direction;
+        (void)bothWays;
+    }
     // True asks the drawables to stop (regenAbort).
     virtual bool aborted() const { return false; }
 };
