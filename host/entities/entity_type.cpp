@@ -12,9 +12,8 @@
 #include "host/ut/command_line.h"
 
 namespace entities {
-namespace {
 
-std::optional<double> parse(const std::string& text)
+std::optional<double> numberOf(const std::string& text)
 {
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     double value = 0;
@@ -23,11 +22,16 @@ std::optional<double> parse(const std::string& text)
     return value;
 }
 
-std::string format(double value)
+std::string numberText(double value)
 {
     char text[dxf::kMaxDoubleText];
     return std::string(text, dxf::formatShortest(text, value == 0 ? 0.0 : value));
 }
+
+namespace {
+
+std::optional<double> parse(const std::string& text) { return numberOf(text); }
+std::string format(double value) { return numberText(value); }
 
 // Calls each(index) for every group of the entity's own data, outside the 102 brace groups.
 template <class F>
@@ -186,9 +190,10 @@ AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& normal)
 
 const EntityType* entityType(std::wstring_view dxfName)
 {
-    for (const EntityType& type : curveTypes())
-        if (type.dxfName == dxfName)
-            return &type;
+    for (std::span<const EntityType> family : {curveTypes(), hatchTypes()})
+        for (const EntityType& type : family)
+            if (type.dxfName == dxfName)
+                return &type;
     return nullptr;
 }
 
@@ -199,6 +204,8 @@ void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry
 
 bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents)
 {
+    if (type.own)
+        return type.own->extents(Groups(groups), extents);
     AcDbExtents drawn;
     type.draw(Groups(groups), ExtentsGeometry(drawn));
     if (drawn.isEmpty())
@@ -207,20 +214,43 @@ bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& ex
     return true;
 }
 
+bool similarityOf(const AcGeMatrix3d& xform, Similarity& s)
+{
+    s.ex = AcGeVector3d(xform(0, 0), xform(1, 0), xform(2, 0));
+    s.ey = AcGeVector3d(xform(0, 1), xform(1, 1), xform(2, 1));
+    s.ez = AcGeVector3d(xform(0, 2), xform(1, 2), xform(2, 2));
+    s.scale = s.ex.length();
+    const double tol = 1e-9 * std::max(1.0, s.scale);
+    if (s.scale < 1e-12 || std::fabs(s.ey.length() - s.scale) > tol || std::fabs(s.ez.length() - s.scale) > tol ||
+        std::fabs(s.ex.dotProduct(s.ey)) > tol * s.scale || std::fabs(s.ex.dotProduct(s.ez)) > tol * s.scale ||
+        std::fabs(s.ey.dotProduct(s.ez)) > tol * s.scale)
+        return false;
+    s.mirrored = xform.det() < 0;
+    s.keepsZ = (s.ez * (1 / s.scale) - AcGeVector3d::kZAxis).length() < 1e-9;
+    return true;
+}
+
+double turnedDegrees(const Similarity& s, double angle)
+{
+    double a = radians(angle);
+    AcGeVector3d d = s.ex * std::cos(a) + s.ey * std::sin(a);
+    return toTurn(degrees(std::atan2(d.y, d.x)));
+}
+
 bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform)
 {
-    AcGeVector3d ex(xform(0, 0), xform(1, 0), xform(2, 0)), ey(xform(0, 1), xform(1, 1), xform(2, 1)),
-        ez(xform(0, 2), xform(1, 2), xform(2, 2));
-    const double scale = ex.length(), tol = 1e-9 * std::max(1.0, scale);
-    if (scale < 1e-12 || std::fabs(ey.length() - scale) > tol || std::fabs(ez.length() - scale) > tol ||
-        std::fabs(ex.dotProduct(ey)) > tol * scale || std::fabs(ex.dotProduct(ez)) > tol * scale ||
-        std::fabs(ey.dotProduct(ez)) > tol * scale)
+    if (type.own)
+        return type.own->transform(groups, xform);
+    Similarity similarity;
+    if (!similarityOf(xform, similarity))
         return false;
-    const bool mirrored = xform.det() < 0;
+    const AcGeVector3d ex = similarity.ex, ey = similarity.ey, ez = similarity.ez;
+    const double scale = similarity.scale;
+    const bool mirrored = similarity.mirrored;
     Groups view(groups);
     // A planar entity's plane must stay its own: the normal +Z, kept by the transform. Other
     // entities with a normal but without that group keep the +Z they default to.
-    bool keepsZ = (ez * (1 / scale) - AcGeVector3d::kZAxis).length() < 1e-9;
+    const bool keepsZ = similarity.keepsZ;
     if ((type.planar && (!keepsZ || (view.normal() - AcGeVector3d::kZAxis).length() > 1e-12)) ||
         (!keepsZ && !view.has(210) && fieldOf(type, 210)))
         return false;
@@ -276,9 +306,7 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         case FieldKind::kAngle:
         case FieldKind::kStartAngle:
         case FieldKind::kEndAngle: {
-            double a = radians(values[i]);
-            AcGeVector3d d = ex * std::cos(a) + ey * std::sin(a);
-            out[i] = toTurn(degrees(std::atan2(d.y, d.x)));
+            out[i] = turnedDegrees(similarity, values[i]);
             if (f->kind == FieldKind::kStartAngle)
                 starts.push_back(i);
             if (f->kind == FieldKind::kEndAngle)
@@ -314,6 +342,10 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
 void list(const EntityType& type, const DxfGroupList& groups)
 {
     Groups view(groups);
+    if (type.own) {
+        type.own->list(view);
+        return;
+    }
     forEachData(groups, view.dataEnd(), [&](size_t i) {
         const Field* f = fieldOf(type, groups[i].code);
         if (!f || !f->label)

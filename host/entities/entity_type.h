@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/dxf/dxf_group.h"
@@ -51,13 +53,25 @@ private:
     const DxfGroupList& m_list;
 };
 
+// What a type whose codes mean different things by their place (a hatch's boundary edges and
+// pattern lines repeat the same codes) does itself instead of through its fields.
+struct OwnWays {
+    // As transform() below.
+    bool (*transform)(DxfGroupList& groups, const AcGeMatrix3d& xform);
+    // The lines of the listing after the common entity part.
+    void (*list)(const Groups& groups);
+    // False when there is nothing to bound.
+    bool (*extents)(const Groups& groups, AcDbExtents& extents);
+};
+
 // One standard entity type: its DXF name, its fields and how it draws. Extents come from its
-// drawing; transforms and listings from its fields.
+// drawing; transforms and listings from its fields, unless it has ways of its own.
 struct EntityType {
     std::wstring_view dxfName;
     std::span<const Field> fields;
     void (*draw)(const Groups& groups, const AcGiGeometry& geometry);
     bool planar;  // its positions lie in the plane of its normal (group 210)
+    const OwnWays* own = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -65,6 +79,7 @@ const EntityType* entityType(std::wstring_view dxfName);
 
 // The types of each family, in their own files.
 std::span<const EntityType> curveTypes();
+std::span<const EntityType> hatchTypes();
 
 // Draws the entity.
 void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry);
@@ -76,6 +91,22 @@ bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& ex
 bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform);
 // The lines of the listing after the common entity part.
 void list(const EntityType& type, const DxfGroupList& groups);
+
+// A transform the types can take: a uniform scale, rotations, mirrors and moves. ex, ey, ez are
+// the images of the unit axes; keepsZ tells that the plane of +Z stays its own.
+struct Similarity {
+    AcGeVector3d ex, ey, ez;
+    double scale = 1;
+    bool mirrored = false;
+    bool keepsZ = false;
+};
+// False for any other transform (a non-uniform scale, a shear, a collapse).
+bool similarityOf(const AcGeMatrix3d& xform, Similarity& similarity);
+// The degrees of the direction the transform turns the direction at `degrees` into, in [0, 360).
+double turnedDegrees(const Similarity& similarity, double angle);
+// A group's value as a finite number, or nothing; and a number as the shortest text reading back.
+std::optional<double> numberOf(const std::string& text);
+std::string numberText(double value);
 
 // The arbitrary axes of an object coordinate system with the given normal.
 void ocsAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);
