@@ -47,7 +47,7 @@ bool pixelDashes(const std::vector<double>& pattern, double pixelsPerUnit, doubl
     return true;
 }
 
-void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit, double width)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     bool dot = true;
@@ -56,8 +56,8 @@ void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
     // A polyline that stays on one spot (a drawing's point) shows as a dot of the line's width,
     // which butt caps would not paint.
     if (dot) {
-        cairo_move_to(cr, fit.x(p[0]) - kLineWidth / 2, fit.y(p[0]));
-        cairo_line_to(cr, fit.x(p[0]) + kLineWidth / 2, fit.y(p[0]));
+        cairo_move_to(cr, fit.x(p[0]) - width / 2, fit.y(p[0]));
+        cairo_line_to(cr, fit.x(p[0]) + width / 2, fit.y(p[0]));
         return;
     }
     cairo_move_to(cr, fit.x(p[0]), fit.y(p[0]));
@@ -141,11 +141,13 @@ struct StrokeRun {
     int length = 0;
     float red = 0, green = 0, blue = 0;
     const std::vector<double>* dashes = nullptr;
+    float dashScale = 1, widthMm = 0;
+    double width = kLineWidth;
 
     bool matches(const Item& item) const
     {
         return open && length < kLongestRun && item.red == red && item.green == green && item.blue == blue &&
-               item.dashes == dashes;
+               item.dashes == dashes && item.dashScale == dashScale && item.widthMm == widthMm;
     }
     void flush(cairo_t* cr)
     {
@@ -153,7 +155,7 @@ struct StrokeRun {
             cairo_stroke(cr);
         open = false;
     }
-    void start(cairo_t* cr, const Item& item, double pixelsPerUnit)
+    void start(cairo_t* cr, const Item& item, double pixelsPerUnit, double unitsPerMm)
     {
         open = true;
         length = 0;
@@ -161,10 +163,15 @@ struct StrokeRun {
         green = item.green;
         blue = item.blue;
         dashes = item.dashes;
+        dashScale = item.dashScale;
+        widthMm = item.widthMm;
+        // A lineweight as wide as it prints, never thinner than the thinnest line.
+        width = std::max(kLineWidth, item.widthMm * unitsPerMm);
+        cairo_set_line_width(cr, width);
         cairo_set_source_rgb(cr, red, green, blue);
         double lengths[32];
         int count = 0;
-        if (dashes && pixelDashes(*dashes, pixelsPerUnit, lengths, count, 32))
+        if (dashes && pixelDashes(*dashes, pixelsPerUnit * dashScale, lengths, count, 32))
             cairo_set_dash(cr, lengths, count, 0);
         else
             cairo_set_dash(cr, nullptr, 0, 0);
@@ -196,7 +203,8 @@ PageFit::PageFit(double scale, ViewPoint centre, double pageX, double pageY)
 {
 }
 
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts)
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts,
+                       double unitsPerMm)
 {
     cairo_set_line_width(cr, kLineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -210,16 +218,17 @@ void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& 
         case ProjectedScene::ItemKind::kArc:
             if (!run.matches(item)) {
                 run.flush(cr);
-                run.start(cr, item, fit.scale());
+                run.start(cr, item, fit.scale(), unitsPerMm);
             }
             ++run.length;
             if (item.kind == ProjectedScene::ItemKind::kPolyline)
-                appendPolyline(cr, scene, item, fit);
+                appendPolyline(cr, scene, item, fit, run.width);
             else
                 appendArc(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kFace:
             run.flush(cr);
+            cairo_set_line_width(cr, kLineWidth);
             paintFace(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kText:

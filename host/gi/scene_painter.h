@@ -21,7 +21,10 @@ private:
     double m_scale = 1, m_offsetX = 0, m_offsetY = 0;
 };
 
-// Paints the scene back to front with thin lines: strokes of one colour and dash pattern in a
-// row go out as one path; faces are filled. Texts, set along their projected baselines, are
-// added to *texts to be painted over everything, so that no line or face covers a label.
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts);
+// Paints the scene back to front: strokes of one colour, dash pattern and width in a row go out
+// as one path; faces are filled. Lines are as wide as their lineweight prints at unitsPerMm page
+// units a millimetre, and never thinner than one unit. Texts, set along their projected
+// baselines, are added to *texts to be painted over everything, so that no line or face covers
+// a label.
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts,
+                       double unitsPerMm);
