@@ -301,7 +301,7 @@ AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& normal)
 
 const EntityType* entityType(std::wstring_view dxfName)
 {
-    for (auto family : {curveTypes, textTypes, blockTypes})
+    for (auto family : {curveTypes, textTypes, blockTypes, hatchTypes})
         for (const EntityType& type : family())
             if (type.dxfName == dxfName)
                 return &type;
@@ -330,6 +330,8 @@ bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& ex
 {
     const Groups view(groups, db, members);
     const EntityType& form = formOf(type, view);
+    if (form.own)
+        return form.own->extents(view, extents);
     if (form.drawInDrawing)
         return drawnExtents(db, [&](AcGiWorldDraw& wd) { form.drawInDrawing(view, wd); }, extents);
     AcDbExtents drawn;
@@ -351,18 +353,40 @@ bool drawnExtents(AcDbDatabase* db, const std::function<void(AcGiWorldDraw&)>& d
     return true;
 }
 
+bool similarityOf(const AcGeMatrix3d& xform, Similarity& s)
+{
+    s.ex = AcGeVector3d(xform(0, 0), xform(1, 0), xform(2, 0));
+    s.ey = AcGeVector3d(xform(0, 1), xform(1, 1), xform(2, 1));
+    s.ez = AcGeVector3d(xform(0, 2), xform(1, 2), xform(2, 2));
+    s.scale = s.ex.length();
+    const double tol = 1e-9 * std::max(1.0, s.scale);
+    if (s.scale < 1e-12 || std::fabs(s.ey.length() - s.scale) > tol || std::fabs(s.ez.length() - s.scale) > tol ||
+        std::fabs(s.ex.dotProduct(s.ey)) > tol * s.scale || std::fabs(s.ex.dotProduct(s.ez)) > tol * s.scale ||
+        std::fabs(s.ey.dotProduct(s.ez)) > tol * s.scale)
+        return false;
+    s.mirrored = xform.det() < 0;
+    s.keepsZ = (s.ez * (1 / s.scale) - AcGeVector3d::kZAxis).length() < 1e-9;
+    return true;
+}
+
+double turnedDegrees(const Similarity& s, double angle)
+{
+    double a = radians(angle);
+    AcGeVector3d d = s.ex * std::cos(a) + s.ey * std::sin(a);
+    return toTurn(degrees(std::atan2(d.y, d.x)));
+}
+
 namespace {
 
 bool transformOwn(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform)
 {
-    AcGeVector3d ex(xform(0, 0), xform(1, 0), xform(2, 0)), ey(xform(0, 1), xform(1, 1), xform(2, 1)),
-        ez(xform(0, 2), xform(1, 2), xform(2, 2));
-    const double scale = ex.length(), tol = 1e-9 * std::max(1.0, scale);
-    if (scale < 1e-12 || std::fabs(ey.length() - scale) > tol || std::fabs(ez.length() - scale) > tol ||
-        std::fabs(ex.dotProduct(ey)) > tol * scale || std::fabs(ex.dotProduct(ez)) > tol * scale ||
-        std::fabs(ey.dotProduct(ez)) > tol * scale)
+    if (type.own)
+        return type.own->transform(groups, xform);
+    Similarity similarity;
+    if (!similarityOf(xform, similarity))
         return false;
-    const bool mirrored = xform.det() < 0;
+    const double scale = similarity.scale;
+    const bool mirrored = similarity.mirrored;
     DxfGroupList completed;
     if (type.completeForTransform) {
         completed = groups;
@@ -506,6 +530,10 @@ double elevationOf(const EntityType& type, const Groups& groups)
 void listOwn(const EntityType& type, const DxfGroupList& groups, double elevation)
 {
     Groups view(groups);
+    if (type.own) {
+        type.own->list(view);
+        return;
+    }
     forEachData(groups, view.dataEnd(), [&](size_t i) {
         const Field* f = fieldOf(type, groups[i].code);
         if (!f || !f->label)
@@ -554,6 +582,7 @@ void listOwn(const EntityType& type, const DxfGroupList& groups, double elevatio
 }  // namespace
 
 std::string formatNumber(double value) { return format(value); }
+std::optional<double> numberOf(const std::string& text) { return parse(text); }
 
 bool ownsMemberFields(const EntityType& type, const DxfGroupList& groups)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,8 +81,19 @@ private:
     Members m_members;
 };
 
+// What a type whose codes mean different things by their place (a hatch's boundary edges and
+// pattern lines repeat the same codes) does itself instead of through its fields.
+struct OwnWays {
+    // As transform() below.
+    bool (*transform)(DxfGroupList& groups, const AcGeMatrix3d& xform);
+    // The lines of the listing after the common entity part.
+    void (*list)(const Groups& groups);
+    // False when there is nothing to bound.
+    bool (*extents)(const Groups& groups, AcDbExtents& extents);
+};
+
 // One standard entity type: its DXF name, its fields and how it draws. Extents come from its
-// drawing; transforms and listings from its fields.
+// drawing; transforms and listings from its fields, unless it has ways of its own.
 struct EntityType {
     std::wstring_view dxfName;
     std::span<const Field> fields;
@@ -108,6 +120,7 @@ struct EntityType {
     // The type of each entity it owns (a polyline's vertices), whose fields move and list with
     // it; null for one that has none (the end of the sequence).
     const EntityType* (*memberType)(const Groups& member) = nullptr;
+    const OwnWays* own = nullptr;
 };
 
 // The declared type of a DXF name, or nullptr.
@@ -117,6 +130,7 @@ const EntityType* entityType(std::wstring_view dxfName);
 std::span<const EntityType> curveTypes();
 std::span<const EntityType> textTypes();
 std::span<const EntityType> blockTypes();
+std::span<const EntityType> hatchTypes();
 
 // Draws the entity of the drawing db (its text styles, its blocks; null draws without them);
 // members are the groups of the entities it owns.
@@ -137,11 +151,27 @@ bool ownsMemberFields(const EntityType& type, const DxfGroupList& groups);
 // non-uniform scale, or one that tilts the plane of a planar entity out of its normal.
 bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform,
                std::span<DxfGroupList* const> members = {});
-// A number as the DXF document writes it: the shortest text that reads back the same.
+// A number as the DXF document writes it: the shortest text that reads back the same; and a
+// group's value as a finite number, or nothing.
 std::string formatNumber(double value);
+std::optional<double> numberOf(const std::string& text);
 
 // The lines of the listing after the common entity part, the members' after the entity's own.
 void list(const EntityType& type, const DxfGroupList& groups, Members members = {});
+
+// A transform the types can take: a uniform scale, rotations, mirrors and moves. ex, ey, ez are
+// the images of the unit axes; keepsZ tells that the plane of +Z stays its own.
+struct Similarity {
+    AcGeVector3d ex, ey, ez;
+    double scale = 1;
+    bool mirrored = false;
+    bool keepsZ = false;
+};
+// False for any other transform (a non-uniform scale, a shear, a collapse).
+bool similarityOf(const AcGeMatrix3d& xform, Similarity& similarity);
+// The degrees of the direction the transform turns the direction at `angle` degrees into, in
+// [0, 360).
+double turnedDegrees(const Similarity& similarity, double angle);
 
 // The arbitrary axes of an object coordinate system with the given normal.
 void ocsAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis);

@@ -35,6 +35,8 @@ public:
         double sweep = 0;   // arc: radians, counter-clockwise about the normal
         double across = 0;  // shell: its width on the view plane, across the line of its outline
         const std::vector<double>* dashes = nullptr;  // null: continuous
+        float dashScale = 1;                       // LTSCALE times the entity's linetype scale
+        float widthMm = 0;                         // lineweight on paper; 0 the thinnest line
         uint32_t first = 0;                        // into points()
         uint32_t count = 0;
         uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts(); ray: 1 both ways
@@ -44,8 +46,9 @@ public:
         uint8_t arcType = 0;
     };
 
-    // Primitives on layers that are off or frozen are left out; colour 7 is drawn dark on a light
-    // background and light on a dark one.
+    // Primitives on layers that are off or frozen are left out; a true colour goes before the
+    // colour index (an entity's own, or its layer's when it is by layer); colour 7 is drawn dark
+    // on a light background and light on a dark one.
     ProjectedScene(AcDbDatabase* db, const ViewSpec& view, GiRgb background);
 
     void polyline(const GiTraits& traits, uint32_t count, const AcGePoint3d* points, const AcGeVector3d* normal,
@@ -87,6 +90,9 @@ private:
     // The style of a primitive, or false when its layer hides it.
     bool styleFor(const GiTraits& traits, uint16_t color, Item& item);
     void setColor(uint16_t colorIndex, double shade, Item& item) const;
+    // The true colour a primitive is drawn in, or -1 for its colour index.
+    static int32_t trueColorOf(const GiTraits& traits, uint16_t color, const LayerStyle& layer);
+    static void setRgb(int32_t rgb, double shade, Item& item);
     void addPoint(ViewPoint p);
     void addOutline(Item& shell, uint32_t firstPoint);
     void grow(ViewPoint p);

@@ -55,14 +55,14 @@ void appendPath(cairo_t* cr, const ViewPoint* p, uint32_t count, const PageFit& 
         cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
 }
 
-// A dot one line wide where a primitive shrinks to a point, which butt caps would not paint.
-void appendDot(cairo_t* cr, ViewPoint p, const PageFit& fit)
+// A dot as wide as the line where a primitive shrinks to a point, which butt caps would not paint.
+void appendDot(cairo_t* cr, ViewPoint p, const PageFit& fit, double width = kLineWidth)
 {
-    cairo_move_to(cr, fit.x(p) - kLineWidth / 2, fit.y(p));
-    cairo_line_to(cr, fit.x(p) + kLineWidth / 2, fit.y(p));
+    cairo_move_to(cr, fit.x(p) - width / 2, fit.y(p));
+    cairo_line_to(cr, fit.x(p) + width / 2, fit.y(p));
 }
 
-void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit, double width)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     bool dot = true;
@@ -70,7 +70,7 @@ void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
         dot = p[i].x == p[0].x && p[i].y == p[0].y;
     // A polyline that stays on one spot (a drawing's point) shows as a dot.
     if (dot)
-        appendDot(cr, p[0], fit);
+        appendDot(cr, p[0], fit, width);
     else
         appendPath(cr, p, item.count, fit);
 }
@@ -238,7 +238,7 @@ void appendTextLine(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
     cairo_line_to(cr, text.x0 + text.xy * rise + text.xx * advance, text.y0 + text.yy * rise + text.yx * advance);
 }
 
-// The pending run of paths sharing one style: strokes of one colour and dash pattern, or convex
+// The pending run of paths sharing one style: strokes of one colour, dash pattern and width, or convex
 // faces of one colour, filled and outlined. A run is kept short: cairo fills or strokes a path
 // as one polygon, and a huge one with many crossings is slower than many small.
 constexpr int kLongestRun = 64;
@@ -247,18 +247,22 @@ struct PathStyle {
     bool fill = false;
     float red = 0, green = 0, blue = 0;
     const std::vector<double>* dashes = nullptr;
+    float dashScale = 1, widthMm = 0;
 
     bool operator==(const PathStyle&) const = default;
 };
 
 PathStyle strokeOf(const Item& item, bool dashed = true)
 {
-    return {false, item.red, item.green, item.blue, dashed ? item.dashes : nullptr};
+    return {false, item.red, item.green, item.blue, dashed ? item.dashes : nullptr, item.dashScale, item.widthMm};
 }
 
 class PathRun {
 public:
-    PathRun(cairo_t* cr, double pixelsPerUnit) : m_cr(cr), m_pixelsPerUnit(pixelsPerUnit) {}
+    PathRun(cairo_t* cr, double pixelsPerUnit, double unitsPerMm)
+        : m_cr(cr), m_pixelsPerUnit(pixelsPerUnit), m_unitsPerMm(unitsPerMm)
+    {
+    }
     ~PathRun() { flush(); }
     PathRun(const PathRun&) = delete;
     PathRun& operator=(const PathRun&) = delete;
@@ -283,6 +287,8 @@ public:
         }
         cairo_stroke(m_cr);
     }
+    // The width of the run's lines on the page.
+    double width() const { return m_width; }
 
 private:
     void start(const PathStyle& style)
@@ -292,16 +298,20 @@ private:
         m_style = style;
         cairo_set_source_rgb(m_cr, style.red, style.green, style.blue);
         cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        // A lineweight as wide as it prints, never thinner than the thinnest line.
+        m_width = std::max(kLineWidth, style.widthMm * m_unitsPerMm);
+        cairo_set_line_width(m_cr, m_width);
         double lengths[32];
         int count = 0;
-        if (style.dashes && pixelDashes(*style.dashes, m_pixelsPerUnit, lengths, count, 32))
+        if (style.dashes && pixelDashes(*style.dashes, m_pixelsPerUnit * style.dashScale, lengths, count, 32))
             cairo_set_dash(m_cr, lengths, count, 0);
         else
             cairo_set_dash(m_cr, nullptr, 0, 0);
     }
 
     cairo_t* m_cr;
-    double m_pixelsPerUnit;
+    double m_pixelsPerUnit, m_unitsPerMm;
+    double m_width = kLineWidth;
     bool m_open = false;
     int m_length = 0;
     PathStyle m_style;
@@ -332,20 +342,21 @@ PageFit::PageFit(double scale, ViewPoint centre, double pageX, double pageY)
 {
 }
 
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts)
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts,
+                       double unitsPerMm)
 {
     cairo_set_line_width(cr, kLineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
-    PathRun run(cr, fit.scale());
+    PathRun run(cr, fit.scale(), unitsPerMm);
     for (uint32_t index : scene.paintOrder(fit.scale())) {
         const Item& item = scene.items()[index];
         switch (item.kind) {
         case ProjectedScene::ItemKind::kPolyline:
         case ProjectedScene::ItemKind::kShell:
             run.join(strokeOf(item));
-            appendPolyline(cr, scene, item, fit);
+            appendPolyline(cr, scene, item, fit, run.width());
             break;
         case ProjectedScene::ItemKind::kArc:
             run.join(strokeOf(item));

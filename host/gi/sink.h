@@ -8,6 +8,9 @@
 // The attributes in force when a primitive is drawn.
 struct GiTraits {
     uint16_t color = 256;
+    int32_t trueColor = -1;  // 0xRRGGBB over the colour index, or -1
+    int16_t lineWeight = -1;  // hundredths of a millimetre; -1 by layer, -2 by block, -3 the default
+    double linetypeScale = 1;
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
     int64_t marker = 0;
