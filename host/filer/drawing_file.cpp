@@ -445,6 +445,11 @@ public:
                                                       : "the drawing has no layer \"0\"";
             return fail(status, error);
         }
+        for (const AcDbObjectId& id : m_dxfProxies) {
+            ScopedOpen<AcDbObject> proxy(id, AcDb::kForWrite);
+            if (proxy)
+                cadhostReadProxyParts(proxy.get(), m_db);
+        }
         if (m_layout.keptSize && !m_db->cadhostKeptDxf().setFileBytes(m_layout.kept, m_layout.keptSize)) {
             m_problem = "kept DXF data: they do not decode: they are damaged";
             return fail(status, error);
@@ -537,7 +542,11 @@ private:
                                                                   : std::string("cannot be added: ") + Acad::statusName(es));
             return false;
         }
-        if (proxy)
+        // DXF groups name their layer and linetype, which the tables read later may hold: those
+        // wait for the whole drawing.
+        if (proxy && dxfData)
+            m_dxfProxies.push_back(id);
+        else if (proxy)
             cadhostReadProxyParts(object, m_db);
         object->close();
         if (record.isEntity || object->isKindOf(AcDbEntity::desc()))
@@ -607,6 +616,7 @@ private:
     AcDbDatabase* m_db = nullptr;
     std::vector<LoadedClass> m_classes;
     std::vector<AcDbObjectId> m_entities;
+    std::vector<AcDbObjectId> m_dxfProxies;  // kept from DXF: their entity parts read last
     std::string m_problem;
 };
 

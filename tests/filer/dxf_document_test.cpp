@@ -184,6 +184,32 @@ TEST_F(DxfDocumentTest, AnUnknownEntitySurvivesCadbDxfCadb)
     GhostEntity::unload();
 }
 
+// A kept entity's layer and colour come back from the drawing file even when its layer was made
+// after it (a higher handle, so a later record).
+TEST_F(DxfDocumentTest, AKeptEntityKeepsItsLayerThroughTheDrawingFile)
+{
+    const std::string dxf = path("late-layer.dxf");
+    ASSERT_EQ(ezdxf("late-layer", dxf), 0);
+    Acad::ErrorStatus es = Acad::eOk;
+    std::string error;
+    auto read = cadhostReadDxf(dxf, &es, &error);
+    ASSERT_TRUE(read) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(cadhostSaveDrawingToMemory(read.get(), bytes, &error), Acad::eOk) << error;
+    auto reopened = cadhostOpenDrawingFromMemory(bytes.data(), bytes.size(), "late.cadb", &es, &error);
+    ASSERT_TRUE(reopened) << error;
+    for (AcDbDatabase* db : {read.get(), reopened.get()}) {
+        std::vector<AcDbObjectId> entities = modelSpaceEntities(db);
+        ASSERT_EQ(entities.size(), 1u);
+        ScopedOpen<AcDbEntity> circle(entities[0], AcDb::kForRead);
+        ASSERT_TRUE(circle);
+        wchar_t* layer = circle->layer();
+        EXPECT_STREQ(layer, L"LATE");
+        acutDelBuffer(layer);
+        EXPECT_EQ(circle->colorIndex(), 5);
+    }
+}
+
 TEST_F(DxfDocumentTest, EzdxfsOwnDocumentIsReadAndWrittenBack)
 {
     std::string file = path("ezdxf.dxf");

@@ -6,6 +6,9 @@
   ezdxf_check.py new FILE     save ezdxf's own new R2018 document (with a line, a circle and a
                               text in model space) as FILE
   ezdxf_check.py count FILE   print the number of model-space entities by type
+  ezdxf_check.py late-layer FILE
+                              save a document whose circle (colour 5) lies on a layer made after
+                              it, so that the layer's handle is the higher
 """
 import sys
 
@@ -52,6 +55,15 @@ def new(path):
     return 0
 
 
+def late_layer(path):
+    doc = ezdxf.new("R2010")
+    circle = doc.modelspace().add_circle((3, 4), 2.5, dxfattribs={"layer": "LATE", "color": 5})
+    layer = doc.layers.add("LATE", color=3)
+    assert int(layer.dxf.handle, 16) > int(circle.dxf.handle, 16)
+    doc.saveas(path)
+    return 0
+
+
 def count(path):
     doc = ezdxf.readfile(path)
     types = {}
@@ -63,4 +75,4 @@ def count(path):
 
 if __name__ == "__main__":
     command, path = sys.argv[1], sys.argv[2]
-    sys.exit({"audit": audit, "new": new, "count": count}[command](path))
+    sys.exit({"audit": audit, "new": new, "count": count, "late-layer": late_layer}[command](path))
