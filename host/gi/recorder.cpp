@@ -15,6 +15,8 @@ RecordedCall& RecordingSink::add(RecordedCall::Kind kind, const GiTraits& traits
     call.color = traits.color;
     call.layerId = traits.layerId;
     call.linetypeId = traits.linetypeId;
+    call.trueColor = traits.trueColor;
+    call.lineWeight = traits.lineWeight;
     call.marker = traits.marker;
     call.entityId = m_entityId;
     call.viewportIndex = m_viewportIndex;

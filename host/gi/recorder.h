@@ -14,6 +14,8 @@ struct RecordedCall {
     uint16_t color = 256;
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
+    int32_t trueColor = -1;
+    int16_t lineWeight = -1;
     int64_t marker = 0;
     AcDbObjectId entityId;
     int viewportIndex = -1;  // -1: save-as graphics

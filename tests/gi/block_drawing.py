@@ -22,7 +22,8 @@ def make(path):
     style.dxf.dimasz = 0.25
     style.dxf.dimscale = 2
     inner = doc.blocks.new("INNER", base_point=(1, 1))
-    inner.add_circle((1, 1), 0.5, dxfattribs={"color": 0})  # ByBlock: the reference's colour
+    # ByBlock: the reference's colour, true colour and lineweight
+    inner.add_circle((1, 1), 0.5, dxfattribs={"color": 0, "lineweight": -2})
     inner.add_line((0, 0), (2, 2), dxfattribs={"color": 3})
     outer = doc.blocks.new("OUTER")
     outer.add_lwpolyline([(0, 0), (4, 0), (4, 2), (0, 2)], close=True)  # layer 0: the reference's layer
@@ -39,7 +40,8 @@ def make(path):
 
     ref = put(msp.add_blockref("OUTER", (0, 0), dxfattribs={"layer": "RED", "xscale": 2, "rotation": 30}), "E01")
     ref.add_attrib("TAG", "V1", (0, -1), dxfattribs={"height": 0.3})  # E03; E02 ends the sequence
-    grid = put(msp.add_blockref("INNER", (12, 0), dxfattribs={"color": 5}), "E04")
+    grid = put(msp.add_blockref("INNER", (12, 0), dxfattribs={"color": 5, "true_color": 0x0000FF,
+                                                              "lineweight": 25}), "E04")
     grid.grid(size=(2, 3), spacing=(1.5, 2.5))  # two rows 1.5 apart, three columns 2.5 apart
     put(msp.add_blockref("INNER", (22, 4), dxfattribs={"xscale": -1.5, "yscale": 1.5, "layer": "GREEN"}), "E06")
     dim = msp.add_linear_dim(base=(0, 8), p1=(0, 6), p2=(4, 6), text="L <>")

@@ -142,15 +142,20 @@ TEST_F(BlockEntitiesTest, ByBlockAndLayerZeroTakeTheReferences)
     for (const RecordedCall& call : sink.calls())
         byEntity[text(call.entityId)].push_back(&call);
 
-    // The array: six copies of a ByBlock circle in the array's blue, and of a green line.
+    // The array: six copies of a ByBlock circle in the array's blue (its true colour too) and
+    // lineweight, and of a green line with neither.
     int circles = 0, lines = 0;
     for (const RecordedCall* call : byEntity["E04"]) {
         if (call->kind == RecordedCall::kCircle) {
             ++circles;
             EXPECT_EQ(call->color, 5);
+            EXPECT_EQ(call->trueColor, 0x0000FF);
+            EXPECT_EQ(call->lineWeight, 25);
         } else {
             ++lines;
             EXPECT_EQ(call->color, 3);
+            EXPECT_EQ(call->trueColor, -1);
+            EXPECT_EQ(call->lineWeight, -1);
         }
         EXPECT_EQ(call->layerId, zero);  // the array is on layer 0 itself
     }
