@@ -15,29 +15,18 @@
 #include "host/dxf/dxf_writer.h"
 #include "host/gi/renderer.h"
 #include "host/ut/command_line.h"
+#include "drawing_scripts.h"
 #include "image_compare.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& script, const std::string& arguments, const fs::path& log)
-{
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/" + script + " " + arguments + " > '" +
-                       log.string() + "' 2>&1";
-    int rc = std::system(line.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
-    return text.str();
-}
-
 // ezdxf's reading of each entity of a file, by handle.
 std::map<std::string, std::string> shown(const fs::path& dxf, const fs::path& log)
 {
     std::map<std::string, std::string> byHandle;
-    std::istringstream lines(run("gi/curve_drawing.py", "show '" + dxf.string() + "'", log));
+    std::istringstream lines(runDrawingScript("gi/curve_drawing.py", "show '" + dxf.string() + "'", log));
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
@@ -71,7 +60,7 @@ protected:
         fs::remove_all(outDir);
         fs::create_directories(outDir);
         original = outDir / "curves.dxf";
-        run("gi/curve_drawing.py", "make '" + original.string() + "'", outDir / "make.log");
+        runDrawingScript("gi/curve_drawing.py", "make '" + original.string() + "'", outDir / "make.log");
         Acad::ErrorStatus es = Acad::eOk;
         std::string error;
         db = cadhostReadDxf(original.string(), &es, &error);
@@ -133,20 +122,8 @@ TEST_F(CurveEntitiesTest, ListingsGiveTheDeclaredFields)
         {"A5", {L"LWPOLYLINE", L"At point: X = 6.0000", L"Bulge: 1.0000"}},
         {"A8", {L"3DFACE", L"Third corner: X = 15.0000 , Y = 7.0000 , Z = 1.0000"}},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForRead);
-        ASSERT_TRUE(e) << c.handle;
-        CommandLineCapture capture;
-        e->list();
-        // Columns of the layout aside, each line as the user reads it.
-        std::wstring text;
-        for (wchar_t ch : capture.text())
-            if (ch != L' ' || (!text.empty() && text.back() != L' ' && text.back() != L'\n'))
-                text += ch;
-        for (const std::wstring& line : c.lines)
-            EXPECT_NE(text.find(line), std::wstring::npos) << c.handle << ": no \"" << std::string(line.begin(), line.end())
-                                                          << "\" in\n" << std::string(text.begin(), text.end());
-    }
+    for (const Case& c : cases)
+        expectListed(byHandle(c.handle), c.handle, c.lines);
 }
 
 // Each transform worked out by hand, checked as ezdxf reads the file the host writes after it.
@@ -197,7 +174,8 @@ TEST_F(CurveEntitiesTest, AnUntouchedDrawingComesBackWhole)
     const fs::path written = outDir / "again.dxf";
     std::string error;
     ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
-    run("filer/dxf_corpus.py", "compare '" + original.string() + "' '" + written.string() + "'", outDir / "compare.log");
+    runDrawingScript("filer/dxf_corpus.py", "compare '" + original.string() + "' '" + written.string() + "'",
+                     outDir / "compare.log");
 }
 
 // A copy is an entity of its own under its own handle; an erased one is gone from the file.

@@ -19,6 +19,7 @@
 #include "host/gi/regen.h"
 #include "host/gi/renderer.h"
 #include "host/ut/command_line.h"
+#include "drawing_scripts.h"
 #include "image_compare.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +28,7 @@ namespace {
 
 std::string run(const std::string& arguments, const fs::path& log)
 {
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/gi/hatch_drawing.py " + arguments + " > '" +
-                       log.string() + "' 2>&1";
-    int rc = std::system(line.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
-    return text.str();
+    return runDrawingScript("gi/hatch_drawing.py", arguments, log);
 }
 
 std::string readText(const fs::path& path)
@@ -150,19 +144,8 @@ TEST_F(HatchTest, ListingsNameThePatternAndItsPaths)
                 L"Pattern scale: 0.1000"}},
         {"B2", {L"Pattern: SOLID fill", L"Style: normal", L"Boundary paths: 1"}},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForRead);
-        ASSERT_TRUE(e) << c.handle;
-        CommandLineCapture capture;
-        e->list();
-        std::wstring text;
-        for (wchar_t ch : capture.text())
-            if (ch != L' ' || (!text.empty() && text.back() != L' ' && text.back() != L'\n'))
-                text += ch;
-        for (const std::wstring& line : c.lines)
-            EXPECT_NE(text.find(line), std::wstring::npos) << c.handle << ": no \"" << std::string(line.begin(), line.end())
-                                                          << "\" in\n" << std::string(text.begin(), text.end());
-    }
+    for (const Case& c : cases)
+        expectListed(byHandle(c.handle), c.handle, c.lines);
 }
 
 // Each transform worked out by hand, as ezdxf reads the file the host writes after it. A mirror

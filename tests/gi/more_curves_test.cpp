@@ -19,6 +19,7 @@
 #include "host/gi/regen.h"
 #include "host/gi/renderer.h"
 #include "host/ut/command_line.h"
+#include "drawing_scripts.h"
 #include "image_compare.h"
 
 namespace fs = std::filesystem;
@@ -43,14 +44,7 @@ enum Entity {
 
 std::string run(const std::string& arguments, const fs::path& log)
 {
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/gi/more_curves.py " + arguments + " > '" +
-                       log.string() + "' 2>&1";
-    int rc = std::system(line.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
-    return text.str();
+    return runDrawingScript("gi/more_curves.py", arguments, log);
 }
 
 AcGeMatrix3d rotation(double degrees, const AcGeVector3d& axis)
@@ -193,19 +187,8 @@ TEST_F(MoreCurvesTest, ListingsGiveTheDeclaredFields)
         {kFitSpline, {L"Fit point: X = 13.0000 , Y = 10.0000"}},
         {kXline, {L"XLINE", L"Base point: X = 4.0000 , Y = 6.0000", L"Direction: X = 0.7071 , Y = 0.7071"}},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(id(c.entity), AcDb::kForRead);
-        ASSERT_TRUE(e) << c.entity;
-        CommandLineCapture capture;
-        e->list();
-        std::wstring text;
-        for (wchar_t ch : capture.text())
-            if (ch != L' ' || (!text.empty() && text.back() != L' ' && text.back() != L'\n'))
-                text += ch;
-        for (const std::wstring& line : c.lines)
-            EXPECT_NE(text.find(line), std::wstring::npos) << c.entity << ": no \"" << std::string(line.begin(), line.end())
-                                                          << "\" in\n" << std::string(text.begin(), text.end());
-    }
+    for (const Case& c : cases)
+        expectListed(id(c.entity), std::to_string(c.entity), c.lines);
 }
 
 // Each transform worked out by hand, checked as ezdxf reads the file the host writes after it.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "drawing_scripts.h"
 #include "gi_fixture.h"
 #include "host/db/entity_copy.h"
 #include "host/dxf/dxf_reader.h"
@@ -20,12 +21,10 @@ protected:
         outDir = fs::path(CADHOST_BINARY_DIR) / "owned-entities-out";
         fs::create_directories(outDir);
         const fs::path made = outDir / "owned.dxf";
-        const std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/gi/owned_entities.py make '" +
-                                 made.string() + "' > '" + (outDir / "make.log").string() + "' 2>&1";
-        ASSERT_EQ(std::system(line.c_str()), 0) << line;
-        std::ifstream log(outDir / "make.log");
+        std::istringstream printed(runDrawingScript("gi/owned_entities.py", "make '" + made.string() + "'",
+                                                    outDir / "make.log"));
         std::string handle;
-        log >> handle;
+        printed >> handle;
         Acad::ErrorStatus es = Acad::eOk;
         std::string error;
         db = cadhostReadDxf(made.string(), &es, &error);

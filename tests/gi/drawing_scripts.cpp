@@ -1,0 +1,47 @@
+#include "drawing_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/db/entity.h"
+#include "host/db/open_object.h"
+#include "host/ut/command_line.h"
+
+std::string runDrawingScript(const std::string& script, const std::string& arguments,
+                             const std::filesystem::path& log)
+{
+    const std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/" + script + " " + arguments + " > '" +
+                             log.string() + "' 2>&1";
+    const int rc = std::system(line.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
+    return text.str();
+}
+
+std::wstring listingOf(AcDbObjectId id)
+{
+    ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
+    if (!entity)
+        return {};
+    CommandLineCapture capture;
+    entity->list();
+    std::wstring text;
+    for (wchar_t ch : capture.text())
+        if (ch != L' ' || (!text.empty() && text.back() != L' ' && text.back() != L'\n'))
+            text += ch;
+    return text;
+}
+
+void expectListed(AcDbObjectId id, const std::string& name, const std::vector<std::wstring>& lines)
+{
+    const std::wstring text = listingOf(id);
+    ASSERT_FALSE(text.empty()) << name << ": nothing listed";
+    for (const std::wstring& line : lines)
+        EXPECT_NE(text.find(line), std::wstring::npos) << name << ": no \"" << std::string(line.begin(), line.end())
+                                                      << "\" in\n" << std::string(text.begin(), text.end());
+}

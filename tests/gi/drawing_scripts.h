@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/db/object_id.h"
+
+// Drawings made at test time by the ezdxf scripts beside these tests, and what the host lists of
+// their entities.
+
+// Runs tests/<script> with the arguments (its output and errors to log) and answers its
+// output; a failed run fails the test.
+std::string runDrawingScript(const std::string& script, const std::string& arguments,
+                             const std::filesystem::path& log);
+
+// An entity's listing as a user reads it: the columns of the layout closed up to single spaces.
+std::wstring listingOf(AcDbObjectId id);
+
+// Expects each of the lines in the entity's listing; name is how a failure names the entity.
+void expectListed(AcDbObjectId id, const std::string& name, const std::vector<std::wstring>& lines);
