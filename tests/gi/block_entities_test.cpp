@@ -67,14 +67,10 @@ std::string text(const AcDbObjectId& id)
 
 }  // namespace
 
-class BlockEntitiesTest : public GiTest {
+class BlockEntitiesTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "blocks-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
         original = outDir / "blocks.dxf";
         load("make", original);
     }
@@ -82,18 +78,7 @@ protected:
     void load(const char* kind, const fs::path& path)
     {
         run(std::string(kind) + " '" + path.string() + "'", outDir / (std::string(kind) + ".log"));
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(path.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    }
-
-    AcDbObjectId byHandle(const char* handle)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
-        return id;
+        readDrawing(path);
     }
 
     std::map<std::string, std::string> writtenAndShown(const char* name)
@@ -111,7 +96,7 @@ protected:
         return sink;
     }
 
-    fs::path outDir, original;
+    fs::path original;
 };
 
 TEST_F(BlockEntitiesTest, PlanViewMatchesTheReference)
@@ -338,13 +323,7 @@ TEST_F(BlockEntitiesTest, AttributesStayTheirReferencesInTheDrawingFile)
 // Untouched, every group goes out as it came in: ezdxf finds nothing changed.
 TEST_F(BlockEntitiesTest, AnUntouchedDrawingComesBackWhole)
 {
-    const fs::path written = outDir / "again.dxf";
-    std::string error;
-    ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/filer/dxf_corpus.py compare '" +
-                       original.string() + "' '" + written.string() + "' > '" + (outDir / "compare.log").string() +
-                       "' 2>&1";
-    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    expectWrittenWhole(original);
 }
 
 // A block inside itself, directly or through another, draws its own entities once and stops.

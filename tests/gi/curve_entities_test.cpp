@@ -51,31 +51,16 @@ AcGeMatrix3d stretchX()
 
 }  // namespace
 
-class CurveEntitiesTest : public GiTest {
+class CurveEntitiesTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "curves-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
         original = outDir / "curves.dxf";
         runDrawingScript("gi/curve_drawing.py", "make '" + original.string() + "'", outDir / "make.log");
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(original.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        readDrawing(original);
     }
 
-    AcDbObjectId byHandle(const char* handle)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
-        return id;
-    }
-
-    fs::path outDir, original;
+    fs::path original;
 };
 
 TEST_F(CurveEntitiesTest, PlanViewMatchesTheReference)
@@ -171,11 +156,7 @@ TEST_F(CurveEntitiesTest, TransformsComeOutAsWorkedOut)
 // Untouched, every group goes out as it came in: ezdxf finds nothing changed.
 TEST_F(CurveEntitiesTest, AnUntouchedDrawingComesBackWhole)
 {
-    const fs::path written = outDir / "again.dxf";
-    std::string error;
-    ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
-    runDrawingScript("filer/dxf_corpus.py", "compare '" + original.string() + "' '" + written.string() + "'",
-                     outDir / "compare.log");
+    expectWrittenWhole(original);
 }
 
 // A copy is an entity of its own under its own handle; an erased one is gone from the file.

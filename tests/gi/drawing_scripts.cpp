@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "host/db/entity.h"
+#include "host/dxf/dxf_reader.h"
+#include "host/dxf/dxf_writer.h"
 #include "host/db/open_object.h"
 #include "host/ut/command_line.h"
 
@@ -44,4 +46,29 @@ void expectListed(AcDbObjectId id, const std::string& name, const std::vector<st
     for (const std::wstring& line : lines)
         EXPECT_NE(text.find(line), std::wstring::npos) << name << ": no \"" << std::string(line.begin(), line.end())
                                                       << "\" in\n" << std::string(text.begin(), text.end());
+}
+
+void ScriptedDrawingTest::readDrawing(const std::filesystem::path& path)
+{
+    Acad::ErrorStatus es = Acad::eOk;
+    std::string error;
+    db = cadhostReadDxf(path.string(), &es, &error);
+    ASSERT_TRUE(db) << error;
+    acdbHostApplicationServices()->setWorkingDatabase(db.get());
+}
+
+AcDbObjectId ScriptedDrawingTest::byHandle(const char* handle)
+{
+    AcDbObjectId id;
+    EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
+    return id;
+}
+
+void ScriptedDrawingTest::expectWrittenWhole(const std::filesystem::path& original)
+{
+    const std::filesystem::path written = outDir / "again.dxf";
+    std::string error;
+    ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
+    runDrawingScript("filer/dxf_corpus.py", "compare '" + original.string() + "' '" + written.string() + "'",
+                     outDir / "compare.log");
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gi_fixture.h"
 #include "host/db/object_id.h"
 
 // Drawings made at test time by the ezdxf scripts beside these tests, and what the host lists of
@@ -18,3 +19,15 @@ std::wstring listingOf(AcDbObjectId id);
 
 // Expects each of the lines in the entity's listing; name is how a failure names the entity.
 void expectListed(AcDbObjectId id, const std::string& name, const std::vector<std::wstring>& lines);
+
+// A test on a drawing an ezdxf script makes, read by the host as the working drawing.
+class ScriptedDrawingTest : public GiTest {
+protected:
+    // Reads the DXF at path as the test's drawing.
+    void readDrawing(const std::filesystem::path& path);
+    AcDbObjectId byHandle(const char* handle);
+    // Writes the drawing back and expects ezdxf to find every entity of original as it came.
+    void expectWrittenWhole(const std::filesystem::path& original);
+
+    std::filesystem::path outDir = freshOutputFolder();
+};

@@ -54,11 +54,12 @@ protected:
     }
     void TearDown() override { acdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 
-    // A folder of the running test's own for the pictures it writes, made empty.
+    // A folder of the running test's own for what it writes, made empty.
     static std::filesystem::path freshOutputFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::path folder = std::filesystem::path(CADHOST_BINARY_DIR) / "gi-out" / info->name();
+        std::filesystem::path folder =
+            std::filesystem::path(CADHOST_BINARY_DIR) / "gi-out" / info->test_suite_name() / info->name();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         return folder;

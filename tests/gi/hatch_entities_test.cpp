@@ -44,26 +44,14 @@ AcGeMatrix3d rotation(double degrees, const AcGeVector3d& axis)
 
 }  // namespace
 
-class HatchTest : public GiTest {
+class HatchTest : public ScriptedDrawingTest {
 protected:
     // Makes the drawing `kind` of the script in the test's own folder and opens it.
     void open(const char* kind)
     {
-        outDir = freshOutputFolder();
         original = outDir / (std::string(kind) + ".dxf");
         run(std::string(kind) + " '" + original.string() + "'", outDir / "make.log");
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(original.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    }
-
-    AcDbObjectId byHandle(const char* handle)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
-        return id;
+        readDrawing(original);
     }
 
     // ezdxf's reading of each hatch of the drawing written now, by handle.
@@ -97,7 +85,7 @@ protected:
         return options;
     }
 
-    fs::path outDir, original;
+    fs::path original;
 };
 
 // Pattern lines clipped to a bulged polyline with a round hole, and to a spline and half an

@@ -60,33 +60,19 @@ std::string replaced(std::string text, const std::string& handle)
 
 }  // namespace
 
-class MoreCurvesTest : public GiTest {
+class MoreCurvesTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "more-curves-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
         original = outDir / "curves.dxf";
         std::istringstream made(run("make '" + original.string() + "'", outDir / "make.log"));
         for (std::string handle; made >> handle;)
             handles.push_back(handle);
         ASSERT_EQ(handles.size(), static_cast<size_t>(kEntityCount));
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(original.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        readDrawing(original);
     }
 
-    AcDbObjectId id(Entity e)
-    {
-        AcDbObjectId found;
-        EXPECT_EQ(db->getAcDbObjectId(found, false, AcDbHandle(std::strtoull(handles[e].c_str(), nullptr, 16))),
-                  Acad::eOk);
-        return found;
-    }
+    AcDbObjectId id(Entity e) { return byHandle(handles[e].c_str()); }
 
     // ezdxf's reading of each entity of the file the host writes now, by handle.
     std::map<std::string, std::string> writtenAndShown(const std::string& name)
@@ -105,7 +91,7 @@ protected:
         return byHandle;
     }
 
-    fs::path outDir, original;
+    fs::path original;
     std::vector<std::string> handles;
 };
 
@@ -235,13 +221,7 @@ TEST_F(MoreCurvesTest, TransformsComeOutAsWorkedOut)
 // Untouched, every group goes out as it came in, the vertices after their polyline.
 TEST_F(MoreCurvesTest, AnUntouchedDrawingComesBackWhole)
 {
-    const fs::path written = outDir / "again.dxf";
-    std::string error;
-    ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/filer/dxf_corpus.py compare '" +
-                       original.string() + "' '" + written.string() + "' > '" + (outDir / "compare.log").string() +
-                       "' 2>&1";
-    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    expectWrittenWhole(original);
 }
 
 // A copied polyline takes copies of its vertices under handles of their own; an erased one takes

@@ -14,27 +14,19 @@
 
 namespace fs = std::filesystem;
 
-class OwnedEntitiesTest : public GiTest {
+class OwnedEntitiesTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        outDir = fs::path(CADHOST_BINARY_DIR) / "owned-entities-out";
-        fs::create_directories(outDir);
         const fs::path made = outDir / "owned.dxf";
         std::istringstream printed(runDrawingScript("gi/owned_entities.py", "make '" + made.string() + "'",
                                                     outDir / "make.log"));
         std::string handle;
         printed >> handle;
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(made.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-        ASSERT_EQ(db->getAcDbObjectId(insertId, false, AcDbHandle(std::strtoull(handle.c_str(), nullptr, 16))),
-                  Acad::eOk);
+        readDrawing(made);
+        insertId = byHandle(handle.c_str());
     }
 
-    fs::path outDir;
     AcDbObjectId insertId;
 };
 
