@@ -1,6 +1,8 @@
 #include "host/gi/text_metrics.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,7 +35,12 @@ double cadhostTextWidth(std::wstring_view text, double height, double widthFacto
     if (text.empty() || !std::isfinite(height) || !std::isfinite(widthFactor))
         return 0.0;
     cadhostReleaseFontCachesAtExit();
-    cairo_font_face_t* face = cairo_toy_font_face_create(kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // A face of its own, not the toy face pictures select: measuring unhinted must not change how
+    // that face draws later in the process.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kPictureFont));
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
