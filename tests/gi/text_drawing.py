@@ -122,6 +122,9 @@ def show(path):
         if t in ("TEXT", "ATTDEF", "ATTRIB"):
             extra = " ".join([fmt(d.insert), fmt(d.get("align_point", d.insert)), num(d.height), num(d.get("rotation", 0)),
                               num(d.get("width", 1))])
+            if e.has_embedded_mtext_entity:
+                m = e.virtual_mtext_entity()
+                extra += " | " + " ".join([fmt(m.dxf.insert), num(m.dxf.char_height), num(m.get_rotation())])
         elif t == "MTEXT":
             extra = " ".join([fmt(d.insert), num(d.char_height), num(e.get_rotation()), num(d.get("width", 0))])
         else:
