@@ -122,7 +122,7 @@ def show(path):
         if t in ("TEXT", "ATTDEF", "ATTRIB"):
             extra = " ".join([fmt(d.insert), fmt(d.get("align_point", d.insert)), num(d.height), num(d.get("rotation", 0)),
                               num(d.get("width", 1))])
-            if e.has_embedded_mtext_entity:
+            if getattr(e, "has_embedded_mtext_entity", False):
                 m = e.virtual_mtext_entity()
                 extra += " | " + " ".join([fmt(m.dxf.insert), num(m.dxf.char_height), num(m.get_rotation())])
         elif t == "MTEXT":
