@@ -202,6 +202,10 @@ struct Piece {
 // break are dropped. A word longer than the width has a line of its own.
 std::vector<std::vector<Piece>> wrap(const TextParagraph& runs, double width)
 {
+    const bool wraps = width > 0;
+    auto measure = [wraps](const std::wstring& text, const RunTraits& traits) {
+        return wraps ? widthOf(text, traits) : 0.0;  // an unbroken paragraph is measured once, joined
+    };
     std::vector<std::vector<Piece>> lines(1);
     std::vector<Piece> word, spaces;  // read, not yet placed
     double used = 0, wordWidth = 0, spaceWidth = 0;
@@ -213,7 +217,7 @@ std::vector<std::vector<Piece>> wrap(const TextParagraph& runs, double width)
     auto endWord = [&] {
         if (word.empty())
             return;
-        if (width > 0 && lineHasWord && used + spaceWidth + wordWidth > width) {
+        if (wraps && lineHasWord && used + spaceWidth + wordWidth > width) {
             lines.emplace_back();
             spaces.clear();
             used = 0;
@@ -226,7 +230,7 @@ std::vector<std::vector<Piece>> wrap(const TextParagraph& runs, double width)
     };
     for (const TextRun& run : runs) {
         if (run.stack != Stack::kNone) {
-            word.push_back({&run, {}, stackWidth(run)});
+            word.push_back({&run, {}, wraps ? stackWidth(run) : 0.0});
             wordWidth += word.back().width;
             continue;
         }
@@ -234,12 +238,12 @@ std::vector<std::vector<Piece>> wrap(const TextParagraph& runs, double width)
             const size_t space = std::min(run.text.find(L' ', from), run.text.size());
             if (space > from) {
                 word.push_back({&run, run.text.substr(from, space - from), 0});
-                word.back().width = widthOf(word.back().text, run.traits);
+                word.back().width = measure(word.back().text, run.traits);
                 wordWidth += word.back().width;
             }
             if (space < run.text.size()) {
                 endWord();
-                spaces.push_back({&run, L" ", widthOf(L" ", run.traits)});
+                spaces.push_back({&run, L" ", measure(L" ", run.traits)});
                 spaceWidth += spaces.back().width;
             }
             from = space + 1;
@@ -267,11 +271,9 @@ Line joined(const std::vector<Piece>& pieces, double emptyHeight)
         line.height = std::max(line.height, piece.run->traits.height);
     }
     for (Piece& piece : line.pieces) {
-        if (piece.run->stack == Stack::kNone) {
-            for (wchar_t& c : piece.text)
-                c = c == kNoBreakSpace ? L' ' : c;
-            piece.width = widthOf(piece.text, piece.run->traits);
-        }
+        for (wchar_t& c : piece.text)
+            c = c == kNoBreakSpace ? L' ' : c;
+        piece.width = piece.run->stack == Stack::kNone ? widthOf(piece.text, piece.run->traits) : stackWidth(*piece.run);
         line.width += piece.width;
     }
     line.height = line.pieces.empty() ? emptyHeight : line.height;
