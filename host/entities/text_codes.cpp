@@ -176,6 +176,10 @@ constexpr Toggle kToggles[] = {
     {L'o', &RunTraits::overline, false}, {L'K', nullptr, true},                {L'k', nullptr, false},
 };
 
+// Braces nested deeper than this share the traits given back at this depth, so that memory
+// stays a small multiple of the text however many braces it opens.
+constexpr size_t kMaxBraceDepth = 256;
+
 template <class Table>
 auto find(const Table& table, wchar_t code) -> decltype(&table[0])
 {
@@ -225,7 +229,8 @@ std::vector<TextParagraph> mtextRuns(std::string_view utf8, const RunTraits& sta
     const std::wstring_view s = text;
     std::vector<TextParagraph> paragraphs(1);
     RunTraits traits = start;
-    std::vector<RunTraits> outer;  // the traits at each open brace
+    std::vector<RunTraits> outer;  // the traits at each open brace, up to kMaxBraceDepth
+    size_t deeper = 0;             // braces open beyond that depth: they keep nothing to give back
     std::wstring chars;            // read, not yet in a run; of the traits in force
     auto flush = [&] {
         if (chars.empty())
@@ -241,8 +246,12 @@ std::vector<TextParagraph> mtextRuns(std::string_view utf8, const RunTraits& sta
         const wchar_t c = s[i];
         if (c == L'{' || c == L'}') {
             flush();
-            if (c == L'{') {
+            if (c == L'{' && outer.size() < kMaxBraceDepth) {
                 outer.push_back(traits);
+            } else if (c == L'{') {
+                ++deeper;
+            } else if (deeper > 0) {
+                --deeper;
             } else if (!outer.empty()) {
                 traits = outer.back();
                 outer.pop_back();

@@ -115,4 +115,7 @@ TEST(TextCodesTest, MultilineRunsCarryTheirTraits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(entities::mtextRuns(c.text, start), c.paragraphs) << c.text;
+    // Braces deeper than any writer nests still give back the traits outside them.
+    const std::string deep = std::string(1000, '{') + "\\C1;a" + std::string(1000, '}') + "b";
+    EXPECT_EQ(entities::mtextRuns(deep, start), (std::vector<entities::TextParagraph>{{run(L"a", red), run(L"b", start)}}));
 }
