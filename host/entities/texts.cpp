@@ -95,6 +95,20 @@ int whole(const Groups& g, int code, int otherwise = 0)
     return v >= -1e9 && v <= 1e9 ? static_cast<int>(v) : otherwise;
 }
 
+// Group 71 of the text part. An attribute's own part (R2018) uses 71 for its kind, 2 or 4 when
+// it carries a multiline text, which must not read as backward or upside down.
+int generationFlags(const Groups& g)
+{
+    const DxfGroupList& groups = g.list();
+    for (size_t i = 0; i < g.dataEnd(); ++i) {
+        if (groups[i].code == 100 && groups[i].value.find("AcDbAttribute") != std::string::npos)
+            return 0;  // AcDbAttribute or AcDbAttributeDefinition
+        if (groups[i].code == 71)
+            return static_cast<int>(g.numberAt(i));
+    }
+    return 0;
+}
+
 bool fitsBetweenPoints(int horizontal, int vertical)
 {
     return (horizontal == kAligned || horizontal == kFit) && vertical == kBaseline;
@@ -135,7 +149,7 @@ void drawOneLine(const Groups& g, const AcGiGeometry& geometry, const std::wstri
         start = second + along * x + up * y;
     }
     // A mirrored text fills the same box: it starts from the far end, or hangs from the top.
-    const int flags = whole(g, 71);
+    const int flags = generationFlags(g);
     AcGeVector3d normal = n, up(-along.y, along.x, 0);
     if (flags & kBackward) {
         start += along * width;

@@ -86,6 +86,12 @@ def formats(path):
     lines.set_location((14, 8), attachment_point=1)
     note.embed_mtext(lines)
     assert note.dxf.handle == "B6", note.dxf.handle  # B5 ends the insert's attributes
+    # A multiline definition: it still shows its tag, upright.
+    definition = msp.add_attdef("NOTE2", (1, 6), "Two", dxfattribs={"height": 0.4})
+    template = msp.add_mtext("Two\\Plines", dxfattribs={"char_height": 0.4})
+    template.set_location((1, 6), attachment_point=1)
+    definition.embed_mtext(template)
+    assert definition.dxf.handle == "B8", definition.dxf.handle  # B7 was the text it took in
     doc.saveas(path)
 
 

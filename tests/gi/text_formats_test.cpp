@@ -210,6 +210,18 @@ TEST_F(TextFormatsTest, AMultilineAttributeDrawsItsLines)
     EXPECT_EQ(texts[1].color, 1);
 }
 
+// A multiline definition shows its tag on one line, upright, from its point down by its height
+// (top aligned), though its kind (71 of its own part, 4) has the bit of upside down.
+TEST_F(TextFormatsTest, AMultilineDefinitionShowsItsTagUpright)
+{
+    std::vector<RecordedCall> texts = drawn("B8", RecordedCall::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"NOTE2");
+    EXPECT_TRUE(near(texts[0].position, {1, 6 - 0.4, 0}));
+    EXPECT_TRUE((texts[0].normal - AcGeVector3d::kZAxis).length() < 1e-12);
+    EXPECT_TRUE((texts[0].direction.normal() - AcGeVector3d::kXAxis).length() < 1e-12);
+}
+
 // Written back untouched, the attribute and the formatted texts are the same bytes; moved, the
 // attribute's multiline text moves and turns with it, as ezdxf reads it.
 TEST_F(TextFormatsTest, AMultilineAttributeComesBackByteForByteAndMovesWhole)
