@@ -3,6 +3,7 @@
 // the characters shown.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -178,7 +179,6 @@ void drawAttributeDefinition(const Groups& g, const AcGiGeometry& geometry)
 {
     drawOneLine(g, geometry, plainText(g.string(2)), 74);
 }
-
 
 // Stacked parts are 0.7 of the height; the upper one's baseline lies 0.6 of the height up, the
 // lower one's top 0.4 up, the bar of a fraction halfway; a diagonal bar leans across 0.4 of it.
@@ -563,9 +563,11 @@ void transformAttribute(DxfGroupList& groups, const AcGeMatrix3d& xform)
     moved.transformBy(xform);
     const double shift[3] = {moved.x, moved.y, moved.z};
     const double scale = AcGeVector3d(xform(0, 0), xform(1, 0), xform(2, 0)).length();
-    for (size_t i = 0; i < text.size() && text[i].code != 1001; ++i) {
+    for (size_t i = 0; i < text.size(); ++i) {
         const int code = text[i].code;
-        const double value = Groups(text).numberAt(i);
+        const double value = Groups(text).numberAt(i, std::numeric_limits<double>::quiet_NaN());
+        if (!std::isfinite(value))
+            continue;  // not a number: kept as it came, as other fields are
         if (code == 11 || code == 21 || code == 31)
             text[i].value = formatNumber((value - shift[(code - 11) / 10]) / scale);
         else if (code == 41 || code == 46)
