@@ -88,6 +88,41 @@ Acad::ErrorStatus AcDbEntity::setColorIndex(uint16_t index, bool)
         return Acad::eWasNotOpenForWrite;
     assertWriteEnabled();
     m_colorIndex = index;
+    m_trueColor = -1;
+    return Acad::eOk;
+}
+
+int32_t AcDbEntity::trueColor() const
+{
+    assertReadEnabled();
+    return m_trueColor;
+}
+
+Acad::ErrorStatus AcDbEntity::setTrueColor(int32_t rgb)
+{
+    if (rgb < -1 || rgb > 0xFFFFFF)
+        return Acad::eInvalidInput;
+    if (!isWriteEnabled())
+        return Acad::eWasNotOpenForWrite;
+    assertWriteEnabled();
+    m_trueColor = rgb;
+    return Acad::eOk;
+}
+
+int16_t AcDbEntity::lineWeight() const
+{
+    assertReadEnabled();
+    return m_lineWeight;
+}
+
+Acad::ErrorStatus AcDbEntity::setLineWeight(int16_t lineWeight)
+{
+    if (lineWeight < -3 || lineWeight > 211)
+        return Acad::eInvalidInput;
+    if (!isWriteEnabled())
+        return Acad::eWasNotOpenForWrite;
+    assertWriteEnabled();
+    m_lineWeight = lineWeight;
     return Acad::eOk;
 }
 
@@ -229,6 +264,12 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const
     filer->writeUInt16(m_colorIndex);
     filer->writeDouble(m_linetypeScale);
     filer->writeInt8(static_cast<int8_t>(m_visibility));
+    // Copies and undo carry the true colour and lineweight; the drawing file's entity part has
+    // no place for them.
+    if (filer->filerType() != AcDb::kFileFiler) {
+        filer->writeInt32(m_trueColor);
+        filer->writeInt16(m_lineWeight);
+    }
     return filer->filerStatus();
 }
 
@@ -247,6 +288,14 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer)
     int8_t visibility = 0;
     filer->readInt8(&visibility);
     m_visibility = visibility ? AcDb::kInvisible : AcDb::kVisible;
+    if (filer->filerType() != AcDb::kFileFiler) {
+        int32_t trueColor = -1;
+        int16_t lineWeight = -1;
+        filer->readInt32(&trueColor);
+        filer->readInt16(&lineWeight);
+        m_trueColor = trueColor >= -1 && trueColor <= 0xFFFFFF ? trueColor : -1;
+        m_lineWeight = lineWeight >= -3 && lineWeight <= 211 ? lineWeight : -1;
+    }
     return filer->filerStatus();
 }
 
@@ -263,6 +312,10 @@ Acad::ErrorStatus AcDbEntity::dxfOutFields(AcDbDxfFiler* filer) const
         filer->writeString(6, recordName(m_linetypeId).c_str());
     if (m_colorIndex != 256)
         filer->writeInt16(62, static_cast<int16_t>(m_colorIndex));
+    if (m_lineWeight != -1)
+        filer->writeInt16(370, m_lineWeight);
+    if (m_trueColor >= 0)
+        filer->writeInt32(420, m_trueColor);
     if (m_linetypeScale != 1.0)
         filer->writeDouble(48, m_linetypeScale);
     if (m_visibility)
@@ -307,16 +360,21 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* filer)
         case 60:
             m_visibility = rb.resval.rint ? AcDb::kInvisible : AcDb::kVisible;
             break;
+        case 370:
+            m_lineWeight = rb.resval.rint >= -3 && rb.resval.rint <= 211 ? static_cast<int16_t>(rb.resval.rint) : -1;
+            break;
+        case 420:
+            // Some writers keep the colour method in the top byte; the colour is the low 24 bits.
+            m_trueColor = static_cast<int32_t>(rb.resval.rlong & 0xFFFFFF);
+            break;
         case 67:
         case 347:
-        case 370:
         case 390:
         case 410:
-        case 420:
         case 430:
         case 440:
         case 284:
-            break;  // space, material, lineweight, plot style, layout, true colour, transparency: kept out
+            break;  // space, material, plot style, layout, colour name, transparency: kept out
         case 92:
         case 160:
         case 310:

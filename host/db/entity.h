@@ -23,6 +23,13 @@ public:
     AcCmColor color() const;
     Acad::ErrorStatus setColorIndex(uint16_t index, bool doSubents = true);
     Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+    // A colour of its own (0xRRGGBB) drawn instead of the colour index, -1 for none. Setting a
+    // colour index drops it.
+    int32_t trueColor() const;
+    Acad::ErrorStatus setTrueColor(int32_t rgb);
+    // Hundredths of a millimetre on paper (0 to 211); -1 by layer, -2 by block, -3 the default.
+    int16_t lineWeight() const;
+    Acad::ErrorStatus setLineWeight(int16_t lineWeight);
 
     AcDbObjectId linetypeId() const;
     Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
@@ -84,5 +91,7 @@ private:
     AcDbObjectId m_linetypeId;
     double m_linetypeScale = 1.0;
     uint16_t m_colorIndex = 256;
+    int32_t m_trueColor = -1;
+    int16_t m_lineWeight = -1;
     uint8_t m_visibility = AcDb::kVisible;
 };

@@ -8,11 +8,12 @@
 #include "host/db/object_reactor.h"
 #include "host/db/open_object.h"
 #include "host/db/proxy_entity.h"
+#include "host/dxf/dxf_text.h"
 #include "host/filer/memory_dwg_filer.h"
 
 namespace {
 
-// A new entity of the source's class with the source's fields.
+// A new entity of the source's class holding the source's fields, not yet in a database.
 Acad::ErrorStatus copyFields(const AcDbEntity& source, std::unique_ptr<AcDbEntity>& copy)
 {
     AcRxObject* created = source.isA()->create();
@@ -29,24 +30,32 @@ Acad::ErrorStatus copyFields(const AcDbEntity& source, std::unique_ptr<AcDbEntit
     return copy->dwgInFields(&filer);
 }
 
-// The sub-entities of a source (an insert's attributes) copied to belong to its copy.
+// The sub-entities of a source (a polyline's vertices, an insert's attributes, the end of their
+// sequence) get copies of their own, owned by its copy; one that named its owner by handle names
+// the copy.
 Acad::ErrorStatus copySubEntities(const AcDbProxyEntity& source, AcDbProxyEntity& copy)
 {
+    const std::string sourceHandle = dxf::handleText(source.getDbHandle().value());
+    const std::string copyHandle = dxf::handleText(copy.getDbHandle().value());
     for (const AcDbObjectId& id : source.subEntityIds()) {
         if (id.isErased())
             continue;
         ScopedOpen<AcDbEntity> sub(id, AcDb::kForRead);
         if (!sub)
             return sub.status();
-        std::unique_ptr<AcDbEntity> subCopy;
-        Acad::ErrorStatus es = copyFields(*sub.get(), subCopy);
-        AcDbObjectId subCopyId;
-        if (es == Acad::eOk)
-            es = copy.database()->addAcDbObject(subCopyId, subCopy.get(), copy.objectId());
-        if (es != Acad::eOk)
+        std::unique_ptr<AcDbEntity> twin;
+        if (Acad::ErrorStatus es = copyFields(*sub.get(), twin); es != Acad::eOk)
             return es;
-        subCopy.release()->close();  // the database owns it now
-        copy.cadhostAddSubEntityId(subCopyId);
+        if (auto* proxy = AcDbProxyEntity::cast(twin.get()))
+            for (DxfGroup& g : proxy->cadhostProxyData().groups)
+                if (g.code == 330 && dxf::trim(g.value) == sourceHandle)
+                    g.value = copyHandle;
+        AcDbObjectId twinId;
+        if (Acad::ErrorStatus es = copy.database()->addAcDbObject(twinId, twin.get(), copy.objectId());
+            es != Acad::eOk)
+            return es;
+        twin.release()->close();  // the database owns it now
+        copy.cadhostAddSubEntityId(twinId);
     }
     return Acad::eOk;
 }

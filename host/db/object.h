@@ -87,7 +87,8 @@ public:
 
 protected:
     virtual Acad::ErrorStatus subGetClassID(CLSID* pClsid) const;
-    // Called by erase before the flag flips, open for write; anything but eOk refuses the erase.
+    // Called by erase before the flag changes, the object open for write; a status other than
+    // eOk leaves the object as it was and is erase's answer.
     virtual Acad::ErrorStatus subErase(bool erasing);
     uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
     bool subWorldDraw(AcGiWorldDraw* wd) override;

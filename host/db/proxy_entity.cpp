@@ -52,12 +52,72 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* filer)
     return filer->filerStatus();
 }
 
+namespace {
+
+// The sub-entities of a proxy that are not erased, open for the length of a scope; those that
+// cannot be opened are left out, and complete() says so.
+class OpenSubEntities {
+public:
+    OpenSubEntities(const std::vector<AcDbObjectId>& ids, AcDb::OpenMode mode)
+    {
+        m_open.reserve(ids.size());
+        for (AcDbObjectId id : ids) {
+            if (id.isErased())
+                continue;
+            AcDbProxyEntity* sub = nullptr;
+            if (acdbOpenObject(sub, id, mode) == Acad::eOk)
+                m_open.push_back(sub);
+            else
+                m_complete = false;
+        }
+    }
+    ~OpenSubEntities()
+    {
+        for (AcDbProxyEntity* sub : m_open)
+            sub->close();
+    }
+    OpenSubEntities(const OpenSubEntities&) = delete;
+    OpenSubEntities& operator=(const OpenSubEntities&) = delete;
+
+    bool complete() const { return m_complete; }
+    std::vector<const DxfGroupList*> groups() const
+    {
+        std::vector<const DxfGroupList*> groups;
+        for (AcDbProxyEntity* sub : m_open)
+            groups.push_back(&sub->proxyData().groups);
+        return groups;
+    }
+    // Gives the sub-entities, open for write, the groups a transform made of theirs.
+    void replaceGroups(std::vector<DxfGroupList>& changed) const
+    {
+        for (size_t i = 0; i < m_open.size() && i < changed.size(); ++i) {
+            m_open[i]->assertWriteEnabled();
+            m_open[i]->cadhostProxyData().groups = std::move(changed[i]);
+        }
+    }
+
+private:
+    std::vector<AcDbProxyEntity*> m_open;
+    bool m_complete = true;
+};
+
+}  // namespace
+
+// A type that owns its sub-entities' fields (a polyline's vertices) draws, bounds, lists and
+// moves them as its own data; the sub-entities of any other type (an insert's attributes) are
+// entities of their own, drawn, bounded, listed and moved after it.
 bool AcDbProxyEntity::subWorldDraw(AcGiWorldDraw* wd)
 {
     assertReadEnabled();
     if (!wd)
         return true;
-    if (const entities::EntityType* type = standardType())
+    const entities::EntityType* type = standardType();
+    if (type && entities::ownsMemberFields(*type, m_proxy.groups)) {
+        OpenSubEntities members(m_subEntities, AcDb::kForRead);
+        entities::draw(*type, m_proxy.groups, *wd, database(), members.groups());
+        return true;
+    }
+    if (type)
         entities::draw(*type, m_proxy.groups, *wd, database());
     else if (!m_graphics.empty())
         cadhostDrawProxyGraphics(m_graphics, *wd);
@@ -87,6 +147,11 @@ void AcDbProxyEntity::subList() const
         return;
     }
     cadhostListEntityHeader(this, originalDxfName());
+    if (entities::ownsMemberFields(*type, m_proxy.groups)) {
+        OpenSubEntities members(m_subEntities, AcDb::kForRead);
+        entities::list(*type, m_proxy.groups, members.groups());
+        return;
+    }
     entities::list(*type, m_proxy.groups);
     for (const AcDbObjectId& id : m_subEntities) {
         ScopedOpen<AcDbProxyEntity> sub(id, AcDb::kForRead);
@@ -105,6 +170,23 @@ Acad::ErrorStatus AcDbProxyEntity::subTransformBy(const AcGeMatrix3d& xform)
     if (!type)
         return Acad::eNotApplicable;
     DxfGroupList groups = m_proxy.groups;
+    if (entities::ownsMemberFields(*type, m_proxy.groups)) {
+        OpenSubEntities members(m_subEntities, AcDb::kForWrite);
+        if (!members.complete())
+            return Acad::eWasOpenForRead;  // a member another reader holds cannot move with it
+        std::vector<DxfGroupList> memberGroups;
+        for (const DxfGroupList* g : members.groups())
+            memberGroups.push_back(*g);
+        std::vector<DxfGroupList*> memberViews;
+        for (DxfGroupList& g : memberGroups)
+            memberViews.push_back(&g);
+        if (!entities::transform(*type, groups, xform, memberViews))
+            return Acad::eNotApplicable;
+        assertWriteEnabled();
+        m_proxy.groups = std::move(groups);
+        members.replaceGroups(memberGroups);
+        return Acad::eOk;
+    }
     if (!entities::transform(*type, groups, xform))
         return Acad::eNotApplicable;
     // Sub-entities move with it, all or none: an end of sequence has nothing to move.
@@ -157,7 +239,14 @@ Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
     const entities::EntityType* type = standardType();
-    if (!type || !entities::extents(*type, m_proxy.groups, extents, database()))
+    if (!type)
+        return Acad::eNotApplicable;
+    if (entities::ownsMemberFields(*type, m_proxy.groups)) {
+        OpenSubEntities members(m_subEntities, AcDb::kForRead);
+        return entities::extents(*type, m_proxy.groups, extents, database(), members.groups()) ? Acad::eOk
+                                                                                               : Acad::eNotApplicable;
+    }
+    if (!entities::extents(*type, m_proxy.groups, extents, database()))
         return Acad::eNotApplicable;
     for (const AcDbObjectId& id : m_subEntities)
         if (ScopedOpen<AcDbEntity> sub(id, AcDb::kForRead); sub && !id.isErased())

@@ -26,8 +26,9 @@ public:
     const std::vector<uint8_t>& graphicsData() const { return m_graphics; }
     void cadhostSetGraphicsData(std::vector<uint8_t> bytes) { m_graphics = std::move(bytes); }
 
-    // Entities it owns that follow it in a file (an insert's attributes and the end of their
-    // sequence), in their order; the readers fill the list, copies make their own.
+    // Entities it owns that follow it in a file (a polyline's vertices, an insert's attributes
+    // and the end of their sequence), in their order: drawn, listed, moved, copied and erased with
+    // it. Worked out from their owners when a drawing is read, not filed; copies make their own.
     const std::vector<AcDbObjectId>& subEntityIds() const { return m_subEntities; }
     void cadhostAddSubEntityId(AcDbObjectId id) { m_subEntities.push_back(id); }
 
@@ -49,7 +50,8 @@ protected:
     void subList() const override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // Its sub-entities go and come back with it.
+    // Its sub-entities go and come back with it, unless undo is replaying (their own records
+    // bring them back).
     Acad::ErrorStatus subErase(bool erasing) override;
 
 private:

@@ -811,16 +811,18 @@ private:
         // kept as the file gave it keeps the name.
         if (classFor(m_type))
             ensureLayer(layout);
-        // The attributes after an insert, and the end of their sequence, belong to it whatever
-        // owner the file names (some writers name the insert's space).
-        const bool inSequence = !m_r12 && !m_sequenceOwner.isNull() && (m_type == "ATTRIB" || m_type == "SEQEND");
+        // A polyline's vertices, an insert's attributes and the end of either sequence belong to
+        // the entity they follow, whatever owner the file names (some writers name its space or
+        // block).
+        const bool inSequence = !m_r12 && !m_sequenceOwner.isNull() &&
+                                (m_type == "VERTEX" || m_type == "ATTRIB" || m_type == "SEQEND");
         AcDbObjectId id;
         if (!readObject(layout, true, inSequence ? m_sequenceOwner : owner, id, inSequence))
             return false;
         if (!id.isNull())
             m_entities.push_back(id);
         if (!id.isNull()) {
-            if (m_r12 ? m_type == "POLYLINE" || m_type == "INSERT" : m_type == "INSERT" && attributesFollow(layout))
+            if (m_type == "POLYLINE" || (m_type == "INSERT" && (m_r12 || attributesFollow(layout))))
                 m_sequenceOwner = id;
             else if (m_type == "SEQEND" || (m_type != "VERTEX" && m_type != "ATTRIB"))
                 m_sequenceOwner = AcDbObjectId();
@@ -1182,7 +1184,7 @@ private:
     std::unordered_map<std::string, AcDbProxyClassRecord> m_fileClasses;
 
     AcDbObjectId m_blockTable, m_layerTable, m_linetypeTable, m_styleTable, m_named, m_paperSpace, m_currentBlock;
-    AcDbObjectId m_sequenceOwner;  // R12: the polyline or insert its vertices and attributes follow
+    AcDbObjectId m_sequenceOwner;  // the polyline or insert its vertices and attributes follow
     std::vector<std::pair<AcDbObjectId, std::wstring>> m_layerLinetypes;
     std::string m_lastLayer{"\x01"};
     std::vector<AcDbObjectId> m_entities;

@@ -28,12 +28,26 @@ struct Budget {
 class BlockTraits : public AcGiDrawableTraits {
 public:
     BlockTraits(AcGiSubEntityTraits& target, AcDbDatabase* db)
-        : m_target(target), m_color(target.color()), m_layer(target.layerId()), m_linetype(target.lineTypeId()),
+        : m_target(target), m_color(target.color()), m_trueColor(target.trueColor()),
+          m_lineWeight(target.lineWeight()), m_layer(target.layerId()), m_linetype(target.lineTypeId()),
           m_layerZero(db ? db->layerZero() : AcDbObjectId()), m_byBlock(db ? db->byBlockLinetype() : AcDbObjectId())
     {
     }
-    void setColor(uint16_t color) override { m_target.setColor(color == 0 ? m_color : color); }
+    void setColor(uint16_t color) override
+    {
+        m_colorByBlock = color == 0;
+        m_target.setColor(m_colorByBlock ? m_color : color);
+        if (m_colorByBlock)
+            m_target.setTrueColor(m_trueColor);
+    }
     uint16_t color() const override { return m_target.color(); }
+    // A colour ByBlock without a true colour of its own takes the reference's.
+    void setTrueColor(int32_t rgb) override { m_target.setTrueColor(rgb < 0 && m_colorByBlock ? m_trueColor : rgb); }
+    int32_t trueColor() const override { return m_target.trueColor(); }
+    void setLineWeight(int16_t lineWeight) override { m_target.setLineWeight(lineWeight == -2 ? m_lineWeight : lineWeight); }
+    int16_t lineWeight() const override { return m_target.lineWeight(); }
+    void setLineTypeScale(double scale) override { m_target.setLineTypeScale(scale); }
+    double lineTypeScale() const override { return m_target.lineTypeScale(); }
     void setLayer(AcDbObjectId layerId) override
     {
         m_target.setLayer(!m_layerZero.isNull() && layerId == m_layerZero ? m_layer : layerId);
@@ -49,6 +63,9 @@ public:
 private:
     AcGiSubEntityTraits& m_target;
     uint16_t m_color;
+    int32_t m_trueColor;
+    int16_t m_lineWeight;
+    bool m_colorByBlock = false;
     AcDbObjectId m_layer, m_linetype, m_layerZero, m_byBlock;
 };
 
@@ -177,8 +194,14 @@ void drawInside(AcDbEntity& entity, AcGiWorldDraw& wd)
 {
     AcGiSubEntityTraits& traits = wd.subEntityTraits();
     const uint16_t color = traits.color();
+    const int32_t trueColor = traits.trueColor();
+    const int16_t lineWeight = traits.lineWeight();
+    const double linetypeScale = traits.lineTypeScale();
     const AcDbObjectId layer = traits.layerId(), linetype = traits.lineTypeId();
     traits.setColor(entity.colorIndex());
+    traits.setTrueColor(entity.trueColor());
+    traits.setLineWeight(entity.lineWeight());
+    traits.setLineTypeScale(entity.linetypeScale());
     traits.setLayer(entity.layerId());
     traits.setLineType(entity.linetypeId());
     traits.setSelectionMarker(0);
@@ -187,6 +210,9 @@ void drawInside(AcDbEntity& entity, AcGiWorldDraw& wd)
     entity.worldDraw(&wd);
     // Values a block's traits gave already stay as they are when given again.
     traits.setColor(color);
+    traits.setTrueColor(trueColor);
+    traits.setLineWeight(lineWeight);
+    traits.setLineTypeScale(linetypeScale);
     traits.setLayer(layer);
     traits.setLineType(linetype);
     traits.setSelectionMarker(0);

@@ -1,10 +1,14 @@
-// The curve family: circles, arcs, ellipses, points, light polylines and the filled and 3D
-// faces. LINE is the host's own entity (host/db/line.*).
+// The curve family: circles, arcs, ellipses, points, light polylines, polylines, splines and
+// the filled and 3D faces. LINE is the host's own entity (host/db/line.*).
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "host/entities/entity_type.h"
+#include "host/entities/polyline_2d.h"
+#include "host/entities/polylines.h"
+#include "host/entities/spline.h"
 #include "host/gi/geometry.h"
 
 namespace entities {
@@ -14,6 +18,11 @@ using K = FieldKind;
 
 // Segments a full turn of an ellipse is drawn with.
 constexpr int kEllipseSegments = 96;
+// Pieces each knot span of a spline is drawn with, the most points a spline draws, and the
+// highest degree drawn (so that a file's claims keep the work bounded).
+constexpr int kSplineSegmentsPerSpan = 16;
+constexpr size_t kMaxSplinePoints = 20000;
+constexpr int kMaxSplineDegree = 25;
 
 void drawCircle(const Groups& g, const AcGiGeometry& geometry)
 {
@@ -58,56 +67,93 @@ void drawPoint(const Groups& g, const AcGiGeometry& geometry)
     geometry.polyline(2, p);
 }
 
-// Straight runs go out as one polyline; a bulged segment as the arc it stands for.
+// Each vertex's widths follow its point (40 and 41); the constant width (43) stands for those
+// not given.
 void drawLightPolyline(const Groups& g, const AcGiGeometry& geometry)
 {
-    struct Vertex {
-        double x, y, bulge;
-    };
-    std::vector<Vertex> vertices;
+    const double width = g.number(43);
+    std::vector<Vertex2d> vertices;
     const DxfGroupList& list = g.list();
     for (size_t i = 0, end = g.dataEnd(); i < end; ++i) {
-        if (list[i].code == 10)
-            vertices.push_back({g.numberAt(i), i + 1 < end && list[i + 1].code == 20 ? g.numberAt(i + 1) : 0, 0});
-        else if (list[i].code == 42 && !vertices.empty())
-            vertices.back().bulge = g.numberAt(i);
+        const int code = list[i].code;
+        if (code == 10)
+            vertices.push_back({g.numberAt(i), i + 1 < end && list[i + 1].code == 20 ? g.numberAt(i + 1) : 0, 0, width,
+                                width});
+        else if (!vertices.empty() && (code == 40 || code == 41 || code == 42))
+            (code == 40 ? vertices.back().startWidth : code == 41 ? vertices.back().endWidth : vertices.back().bulge) =
+                g.numberAt(i);
     }
-    if (vertices.size() < 2)
-        return;
-    const AcGeVector3d n = g.normal();
-    AcGeVector3d ax, ay;
-    ocsAxes(n, ax, ay);
-    const double z = g.number(38);
-    const bool closed = (static_cast<int>(g.number(70)) & 1) != 0;
-    auto world = [&](double x, double y) { return ocsToWorld(AcGePoint3d(x, y, z), n); };
-    std::vector<AcGePoint3d> run;
-    auto flush = [&] {
-        if (run.size() >= 2)
-            geometry.polyline(static_cast<uint32_t>(run.size()), run.data());
-        run.clear();
-    };
-    const size_t segments = closed ? vertices.size() : vertices.size() - 1;
-    for (size_t s = 0; s < segments; ++s) {
-        const Vertex& a = vertices[s];
-        const Vertex& b = vertices[(s + 1) % vertices.size()];
-        double dx = b.x - a.x, dy = b.y - a.y, d = std::hypot(dx, dy);
-        if (std::fabs(a.bulge) < 1e-12 || d < 1e-12) {
-            if (run.empty())
-                run.push_back(world(a.x, a.y));
-            run.push_back(world(b.x, b.y));
-            continue;
-        }
-        flush();
-        // The centre lies left of the chord by h; a negative bulge turns clockwise.
-        double h = d / 2 * (1 - a.bulge * a.bulge) / (2 * a.bulge);
-        double cx = (a.x + b.x) / 2 - dy / d * h, cy = (a.y + b.y) / 2 + dx / d * h;
-        double r = d / 2 * (1 + a.bulge * a.bulge) / (2 * std::fabs(a.bulge));
-        const Vertex& from = a.bulge > 0 ? a : b;
-        AcGeVector3d start = ax * (from.x - cx) + ay * (from.y - cy);
-        geometry.circularArc(world(cx, cy), r, n, start, 4 * std::atan(std::fabs(a.bulge)));
-    }
-    flush();
+    drawPolyline2d(vertices, (static_cast<int>(g.number(70)) & 1) != 0, g.number(38), g.normal(), geometry);
 }
+
+// Control points with their knots and weights when given, else a smooth curve through the fit
+// points.
+void drawSpline(const Groups& g, const AcGiGeometry& geometry)
+{
+    BSpline spline;
+    const double degree = g.number(71, 3);
+    spline.degree = degree >= 1 && degree <= kMaxSplineDegree ? static_cast<int>(degree) : 0;
+    std::vector<AcGePoint3d> fitPoints;
+    const DxfGroupList& list = g.list();
+    auto pointAt = [&](size_t i, size_t end) {
+        auto coordinate = [&](size_t k, int code) {
+            return i + k < end && list[i + k].code == code ? g.numberAt(i + k) : 0.0;
+        };
+        return AcGePoint3d(g.numberAt(i), coordinate(1, list[i].code + 10), coordinate(2, list[i].code + 20));
+    };
+    for (size_t i = 0, end = g.dataEnd(); i < end; ++i) {
+        const int code = list[i].code;
+        if (code == 10)
+            spline.controlPoints.push_back(pointAt(i, end));
+        else if (code == 11)
+            fitPoints.push_back(pointAt(i, end));
+        else if (code == 40)
+            spline.knots.push_back(g.numberAt(i, NAN));
+        else if (code == 41)
+            spline.weights.push_back(g.numberAt(i, NAN));
+    }
+    std::vector<AcGePoint3d> points;
+    if (!spline.controlPoints.empty()) {
+        if (spline.degree == 0)
+            return;  // a degree that is not one the host draws
+        // What does not fit gives way: the weights to 1, else the knots to clamped uniform ones,
+        // else both.
+        for (int attempt = 0; attempt < 3 && !spline.isValid(); ++attempt) {
+            BSpline unweighted = spline;
+            unweighted.weights.clear();
+            if (unweighted.isValid() || attempt == 2)
+                spline = std::move(unweighted);
+            else
+                spline.knots = clampedUniformKnots(spline.controlPoints.size(), spline.degree);
+        }
+        if (!spline.isValid())
+            return;
+        const size_t spans = spline.controlPoints.size() - spline.degree;
+        const int segments =
+            spline.degree == 1 ? 1 : static_cast<int>(std::clamp<size_t>(kMaxSplinePoints / spans, 1, kSplineSegmentsPerSpan));
+        points = spline.sample(segments);
+    } else {
+        points = curveThroughPoints(fitPoints, kSplineSegmentsPerSpan);
+    }
+    if (points.size() >= 2)
+        geometry.polyline(static_cast<uint32_t>(points.size()), points.data());
+}
+
+// Unbounded lines from the base point (10) along the direction (11).
+void drawXline(const Groups& g, const AcGiGeometry& geometry)
+{
+    const AcGePoint3d base = g.point(10);
+    geometry.xline(base, base + (g.point(11) - AcGePoint3d::kOrigin));
+}
+
+void drawRay(const Groups& g, const AcGiGeometry& geometry)
+{
+    const AcGePoint3d base = g.point(10);
+    geometry.ray(base, base + (g.point(11) - AcGePoint3d::kOrigin));
+}
+
+// What draws is the form its flags make of it.
+void drawPolyline(const Groups& g, const AcGiGeometry& geometry) { polylineForm(g)->draw(g, geometry); }
 
 // The fourth corner of a SOLID or TRACE comes before the third along its outline.
 void drawFilled(const Groups& g, const AcGiGeometry& geometry)
@@ -141,10 +187,14 @@ constexpr Field kEllipseFields[] = {{10, K::kPoint, L"Center:"},          {11, K
                                     {210, K::kVector, nullptr},
                                     {41, K::kStartParam, L"Start param:"}, {42, K::kEndParam, L"End param:"}};
 constexpr Field kPointFields[] = {{10, K::kPoint, L"At point:"}, {39, K::kDistance, nullptr}};
-constexpr Field kLightPolylineFields[] = {{38, K::kElevation, L"Elevation:"}, {10, K::kPoint2d, L"At point:"},
-                                          {42, K::kBulge, L"Bulge:"},         {40, K::kDistance, nullptr},
-                                          {41, K::kDistance, nullptr},        {43, K::kDistance, nullptr},
-                                          {39, K::kDistance, nullptr}};
+constexpr Field kLightPolylineFields[] = {
+    {38, K::kElevation, L"Elevation:"},    {10, K::kPoint2d, L"At point:"},     {42, K::kBulge, L"Bulge:"},
+    {40, K::kDistance, L"Starting width:"}, {41, K::kDistance, L"Ending width:"}, {43, K::kDistance, L"Constant width:"},
+    {39, K::kDistance, nullptr}};
+constexpr Field kSplineFields[] = {{71, K::kInteger, L"Degree:"},          {10, K::kPoint, L"Control point:"},
+                                   {11, K::kPoint, L"Fit point:"},         {12, K::kVector, L"Start tangent:"},
+                                   {13, K::kVector, L"End tangent:"}};
+constexpr Field kUnboundedLineFields[] = {{10, K::kPoint, L"Base point:"}, {11, K::kDirection, L"Direction:"}};
 constexpr Field kCornerFields[] = {{10, K::kPoint, L"First corner:"}, {11, K::kPoint, L"Second corner:"},
                                    {12, K::kPoint, L"Third corner:"}, {13, K::kPoint, L"Fourth corner:"},
                                    {39, K::kDistance, nullptr}};
@@ -158,6 +208,10 @@ constexpr EntityType kCurves[] = {
     {L"SOLID", kCornerFields, drawFilled, true},
     {L"TRACE", kCornerFields, drawFilled, true},
     {L"3DFACE", kCornerFields, drawFace, false},
+    {L"SPLINE", kSplineFields, drawSpline, false},
+    {L"XLINE", kUnboundedLineFields, drawXline, false},
+    {L"RAY", kUnboundedLineFields, drawRay, false},
+    {.dxfName = L"POLYLINE", .fields = {}, .draw = drawPolyline, .planar = false, .form = polylineForm},
 };
 
 }  // namespace

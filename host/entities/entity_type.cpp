@@ -136,6 +136,18 @@ public:
             m_extents.addPoint(points[i]);
         return false;
     }
+    // An unbounded line counts by its base point, so that it does not stretch the drawing's
+    // extents without end.
+    bool xline(const AcGePoint3d& first, const AcGePoint3d&) const override
+    {
+        m_extents.addPoint(first);
+        return false;
+    }
+    bool ray(const AcGePoint3d& base, const AcGePoint3d&) const override
+    {
+        m_extents.addPoint(base);
+        return false;
+    }
     bool shell(uint32_t n, const AcGePoint3d* points, uint32_t, const int32_t*, const AcGiEdgeData*,
                const AcGiFaceData*, const AcGiVertexData*, const resbuf*, bool) const override
     {
@@ -199,6 +211,12 @@ private:
     mutable CadhostSubEntityTraits m_traits;
     mutable WorldExtentsGeometry m_geometry;
 };
+
+const EntityType& formOf(const EntityType& type, const Groups& groups)
+{
+    const EntityType* form = type.form ? type.form(groups) : nullptr;
+    return form ? *form : type;
+}
 
 }  // namespace
 
@@ -283,32 +301,41 @@ AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& normal)
 
 const EntityType* entityType(std::wstring_view dxfName)
 {
-    for (auto family : {curveTypes, textTypes, blockTypes})
+    for (auto family : {curveTypes, textTypes, blockTypes, hatchTypes})
         for (const EntityType& type : family())
             if (type.dxfName == dxfName)
                 return &type;
     return nullptr;
 }
 
-void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry, AcDbDatabase* db)
+void draw(const EntityType& type, const DxfGroupList& groups, const AcGiGeometry& geometry, AcDbDatabase* db,
+          Members members)
 {
-    type.draw(Groups(groups, db), geometry);
+    const Groups view(groups, db, members);
+    formOf(type, view).draw(view, geometry);
 }
 
-void draw(const EntityType& type, const DxfGroupList& groups, AcGiWorldDraw& wd, AcDbDatabase* db)
+void draw(const EntityType& type, const DxfGroupList& groups, AcGiWorldDraw& wd, AcDbDatabase* db, Members members)
 {
-    if (type.drawInDrawing)
-        type.drawInDrawing(Groups(groups, db), wd);
+    const Groups view(groups, db, members);
+    const EntityType& form = formOf(type, view);
+    if (form.drawInDrawing)
+        form.drawInDrawing(view, wd);
     else
-        type.draw(Groups(groups, db), wd.geometry());
+        form.draw(view, wd.geometry());
 }
 
-bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db)
+bool extents(const EntityType& type, const DxfGroupList& groups, AcDbExtents& extents, AcDbDatabase* db,
+             Members members)
 {
-    if (type.drawInDrawing)
-        return drawnExtents(db, [&](AcGiWorldDraw& wd) { type.drawInDrawing(Groups(groups, db), wd); }, extents);
+    const Groups view(groups, db, members);
+    const EntityType& form = formOf(type, view);
+    if (form.own)
+        return form.own->extents(view, extents);
+    if (form.drawInDrawing)
+        return drawnExtents(db, [&](AcGiWorldDraw& wd) { form.drawInDrawing(view, wd); }, extents);
     AcDbExtents drawn;
-    type.draw(Groups(groups, db), ExtentsGeometry(drawn));
+    form.draw(view, ExtentsGeometry(drawn));
     if (drawn.isEmpty())
         return false;
     extents.addExt(drawn);
@@ -326,16 +353,40 @@ bool drawnExtents(AcDbDatabase* db, const std::function<void(AcGiWorldDraw&)>& d
     return true;
 }
 
-bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform)
+bool similarityOf(const AcGeMatrix3d& xform, Similarity& s)
 {
-    AcGeVector3d ex(xform(0, 0), xform(1, 0), xform(2, 0)), ey(xform(0, 1), xform(1, 1), xform(2, 1)),
-        ez(xform(0, 2), xform(1, 2), xform(2, 2));
-    const double scale = ex.length(), tol = 1e-9 * std::max(1.0, scale);
-    if (scale < 1e-12 || std::fabs(ey.length() - scale) > tol || std::fabs(ez.length() - scale) > tol ||
-        std::fabs(ex.dotProduct(ey)) > tol * scale || std::fabs(ex.dotProduct(ez)) > tol * scale ||
-        std::fabs(ey.dotProduct(ez)) > tol * scale)
+    s.ex = AcGeVector3d(xform(0, 0), xform(1, 0), xform(2, 0));
+    s.ey = AcGeVector3d(xform(0, 1), xform(1, 1), xform(2, 1));
+    s.ez = AcGeVector3d(xform(0, 2), xform(1, 2), xform(2, 2));
+    s.scale = s.ex.length();
+    const double tol = 1e-9 * std::max(1.0, s.scale);
+    if (s.scale < 1e-12 || std::fabs(s.ey.length() - s.scale) > tol || std::fabs(s.ez.length() - s.scale) > tol ||
+        std::fabs(s.ex.dotProduct(s.ey)) > tol * s.scale || std::fabs(s.ex.dotProduct(s.ez)) > tol * s.scale ||
+        std::fabs(s.ey.dotProduct(s.ez)) > tol * s.scale)
         return false;
-    const bool mirrored = xform.det() < 0;
+    s.mirrored = xform.det() < 0;
+    s.keepsZ = (s.ez * (1 / s.scale) - AcGeVector3d::kZAxis).length() < 1e-9;
+    return true;
+}
+
+double turnedDegrees(const Similarity& s, double angle)
+{
+    double a = radians(angle);
+    AcGeVector3d d = s.ex * std::cos(a) + s.ey * std::sin(a);
+    return toTurn(degrees(std::atan2(d.y, d.x)));
+}
+
+namespace {
+
+bool transformOwn(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform)
+{
+    if (type.own)
+        return type.own->transform(groups, xform);
+    Similarity similarity;
+    if (!similarityOf(xform, similarity))
+        return false;
+    const double scale = similarity.scale;
+    const bool mirrored = similarity.mirrored;
     DxfGroupList completed;
     if (type.completeForTransform) {
         completed = groups;
@@ -348,8 +399,6 @@ bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d&
         groups = std::move(completed);
     return true;
 }
-
-namespace {
 
 bool transformFields(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform, double scale,
                      bool mirrored)
@@ -455,7 +504,7 @@ bool transformFields(const EntityType& type, DxfGroupList& groups, const AcGeMat
         out[i] = p.x;
         if (y)
             *y = p.y;
-        if (z)
+        if (z && f->kind != FieldKind::kPoint2d)  // a 2D point's Z, when given, is not its place
             *z = p.z;
     });
     // A mirror turns an arc's direction: what started it now ends it.
@@ -469,13 +518,22 @@ bool transformFields(const EntityType& type, DxfGroupList& groups, const AcGeMat
     return true;
 }
 
-}  // namespace
+// The Z of an entity's 2D points: the value of its elevation field, when it declares one.
+double elevationOf(const EntityType& type, const Groups& groups)
+{
+    for (const Field& f : type.fields)
+        if (f.kind == FieldKind::kElevation)
+            return groups.number(f.code);
+    return 0;
+}
 
-std::string formatNumber(double value) { return format(value); }
-
-void list(const EntityType& type, const DxfGroupList& groups)
+void listOwn(const EntityType& type, const DxfGroupList& groups, double elevation)
 {
     Groups view(groups);
+    if (type.own) {
+        type.own->list(view);
+        return;
+    }
     forEachData(groups, view.dataEnd(), [&](size_t i) {
         const Field* f = fieldOf(type, groups[i].code);
         if (!f || !f->label)
@@ -497,9 +555,9 @@ void list(const EntityType& type, const DxfGroupList& groups)
         case FieldKind::kVector:
         case FieldKind::kDirection: {
             auto at = [&](size_t k, int code) {
-                return i + k < groups.size() && groups[i + k].code == code ? parse(groups[i + k].value).value_or(0)
-                       : f->kind == FieldKind::kPoint2d && k == 2          ? view.number(38)
-                                                                           : 0.0;
+                return f->kind == FieldKind::kPoint2d && k == 2 ? elevation
+                       : i + k < groups.size() && groups[i + k].code == code ? parse(groups[i + k].value).value_or(0)
+                                                                             : 0.0;
             };
             acutPrintf(L"X = %-9.16q0, Y = %-9.16q0, Z = %-9.16q0\n", v, at(1, f->code + 10), at(2, f->code + 20));
             break;
@@ -519,6 +577,49 @@ void list(const EntityType& type, const DxfGroupList& groups)
     });
     if (type.listMore)
         type.listMore(view);
+}
+
+}  // namespace
+
+std::string formatNumber(double value) { return format(value); }
+std::optional<double> numberOf(const std::string& text) { return parse(text); }
+
+bool ownsMemberFields(const EntityType& type, const DxfGroupList& groups)
+{
+    return formOf(type, Groups(groups)).memberType != nullptr;
+}
+
+bool transform(const EntityType& type, DxfGroupList& groups, const AcGeMatrix3d& xform,
+               std::span<DxfGroupList* const> members)
+{
+    std::vector<const DxfGroupList*> views(members.begin(), members.end());
+    const EntityType& form = formOf(type, Groups(groups, nullptr, views));
+    // Every part on copies first, so that a refusal anywhere changes nothing.
+    DxfGroupList own = groups;
+    if (!transformOwn(form, own, xform))
+        return false;
+    std::vector<DxfGroupList> moved;
+    moved.reserve(members.size());
+    for (const DxfGroupList* member : members) {
+        moved.push_back(*member);
+        const EntityType* memberType = form.memberType ? form.memberType(Groups(*member)) : nullptr;
+        if (memberType && !transformOwn(*memberType, moved.back(), xform))
+            return false;
+    }
+    groups = std::move(own);
+    for (size_t i = 0; i < members.size(); ++i)
+        *members[i] = std::move(moved[i]);
+    return true;
+}
+
+void list(const EntityType& type, const DxfGroupList& groups, Members members)
+{
+    const EntityType& form = formOf(type, Groups(groups, nullptr, members));
+    const double elevation = elevationOf(form, Groups(groups));
+    listOwn(form, groups, elevation);
+    for (const DxfGroupList* member : members)
+        if (const EntityType* memberType = form.memberType ? form.memberType(Groups(*member)) : nullptr)
+            listOwn(*memberType, *member, elevation);
 }
 
 }  // namespace entities

@@ -190,8 +190,10 @@ void cadhostRebuildBlockLists(const std::vector<AcDbObjectId>& entities)
 {
     const AcRxClass* blockClass = AcDbBlockTableRecord::desc();
     const AcRxClass* entityClass = AcDbEntity::desc();
+    const AcRxClass* proxyClass = AcDbProxyEntity::desc();
     AcDbStub* lastOwner = nullptr;
     AcDbBlockTableRecord* lastBlock = nullptr;
+    AcDbProxyEntity* lastProxy = nullptr;
     for (AcDbObjectId id : entities) {
         AcDbObject* entity = id.stub() ? id.stub()->object : nullptr;
         if (!entity || !entity->isKindOf(entityClass))
@@ -199,13 +201,13 @@ void cadhostRebuildBlockLists(const std::vector<AcDbObjectId>& entities)
         AcDbStub* owner = entity->ownerId().stub();
         if (owner != lastOwner) {
             lastOwner = owner;
-            lastBlock = owner && owner->object && owner->object->isKindOf(blockClass)
-                            ? static_cast<AcDbBlockTableRecord*>(owner->object)
-                            : nullptr;
+            AcDbObject* o = owner ? owner->object : nullptr;
+            lastBlock = o && o->isKindOf(blockClass) ? static_cast<AcDbBlockTableRecord*>(o) : nullptr;
+            lastProxy = o && o->isKindOf(proxyClass) ? static_cast<AcDbProxyEntity*>(o) : nullptr;
         }
         if (lastBlock)
             lastBlock->cadhostAddEntityId(id);
-        else if (auto* sequence = lastOwner && lastOwner->object ? AcDbProxyEntity::cast(lastOwner->object) : nullptr)
-            sequence->cadhostAddSubEntityId(id);  // an attribute or the end of a sequence
+        else if (lastProxy)
+            lastProxy->cadhostAddSubEntityId(id);  // a vertex, an attribute or the end of their sequence
     }
 }

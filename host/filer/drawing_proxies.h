@@ -40,7 +40,7 @@ AcDbObject* cadhostReviveDxfProxy(AcDbDatabase* db, const AcDbProxyClassRecord& 
 // Views of stored groups, for the DXF filers.
 std::vector<dxf::Group> cadhostGroupViews(const DxfGroupList& groups);
 
-// Each block's entity list, and the sub-entities of each entity that owns some (an insert's
-// attributes and the end of their sequence), from the entities' owners, in the order given (file
-// order).
+// Each block's entity list, and the sub-entities of each entity that owns some (a polyline's
+// vertices, an insert's attributes and the end of their sequence), from the entities' owners, in
+// the order given (file order).
 void cadhostRebuildBlockLists(const std::vector<AcDbObjectId>& entities);

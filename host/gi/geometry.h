@@ -40,6 +40,9 @@ public:
                              AcGiArcType arcType = kAcGiArcSimple) const = 0;
     virtual bool polyline(uint32_t nbPoints, const AcGePoint3d* vertexList, const AcGeVector3d* normal = nullptr,
                           int64_t baseSubEntMarker = -1) const = 0;
+    // Unbounded lines: through both points, or from the first point through the second and on.
+    virtual bool xline(const AcGePoint3d& first, const AcGePoint3d& second) const = 0;
+    virtual bool ray(const AcGePoint3d& base, const AcGePoint3d& through) const = 0;
     // faceList holds for each face its vertex count and then that many vertex indices.
     virtual bool shell(uint32_t nbVertex, const AcGePoint3d* vertexList, uint32_t faceListSize, const int32_t* faceList,
                        const AcGiEdgeData* edgeData = nullptr, const AcGiFaceData* faceData = nullptr,

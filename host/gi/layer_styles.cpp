@@ -1,11 +1,31 @@
 #include "host/gi/layer_styles.h"
 
+#include <cmath>
+
+#include "host/dxf/dxf_appearance.h"
+#include "host/dxf/dxf_text.h"
 #include "host/db/database.h"
 #include "host/db/layer_table.h"
 #include "host/db/linetype_table.h"
 #include "host/db/open_object.h"
 
-LayerStyleCache::LayerStyleCache(AcDbDatabase* db) : m_db(db) {}
+namespace {
+// LTSCALE as a DXF document gave it; the host keeps header variables it does not model.
+double keptLinetypeScale(AcDbDatabase* db)
+{
+    if (!db)
+        return 1;
+    for (const KeptDxf::Variable& v : db->cadhostKeptDxf().header) {
+        double scale = 0;
+        if (v.name == "$LTSCALE" && !v.groups.empty() && dxf::parseDouble(v.groups.front().value, scale) &&
+            std::isfinite(scale) && scale > 0)
+            return scale;
+    }
+    return 1;
+}
+}  // namespace
+
+LayerStyleCache::LayerStyleCache(AcDbDatabase* db) : m_db(db), m_globalLinetypeScale(keptLinetypeScale(db)) {}
 
 const LayerStyle& LayerStyleCache::layer(AcDbObjectId layerId)
 {
@@ -20,6 +40,12 @@ const LayerStyle& LayerStyleCache::layer(AcDbObjectId layerId)
         style.visible = !record->isOff() && !record->isFrozen();
         style.colorIndex = record->color().colorIndex();
         style.linetypeId = record->linetypeObjectId();
+        // True colour and lineweight are kept from the file's LAYER record, when it came from one.
+        if (const DxfGroupList* kept = m_db ? m_db->cadhostKeptDxf().groupsOf(record->objectId().handle().value()) : nullptr) {
+            const DxfAppearance appearance = cadhostDxfAppearance(*kept, {-1, -3});
+            style.trueColor = appearance.trueColor;
+            style.lineWeight = appearance.lineWeight < 0 ? -3 : appearance.lineWeight;
+        }
     }
     return m_layers.emplace(layerId.stub(), style).first->second;
 }

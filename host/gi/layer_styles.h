@@ -10,6 +10,8 @@ class AcDbDatabase;
 struct LayerStyle {
     bool visible = true;  // neither off nor frozen
     uint16_t colorIndex = 7;
+    int32_t trueColor = -1;   // 0xRRGGBB over the index, or -1
+    int16_t lineWeight = -3;  // hundredths of a millimetre, or -3 the default
     AcDbObjectId linetypeId;
 };
 
@@ -18,6 +20,9 @@ struct LayerStyle {
 class LayerStyleCache {
 public:
     explicit LayerStyleCache(AcDbDatabase* db);
+
+    // The drawing's global linetype scale (LTSCALE as the file gave it), 1 when it has none.
+    double globalLinetypeScale() const { return m_globalLinetypeScale; }
 
     // A null or unreadable layer reads as layer "0".
     const LayerStyle& layer(AcDbObjectId layerId);
@@ -29,6 +34,7 @@ private:
     const std::vector<double>& linetypeDashes(AcDbObjectId linetypeId);
 
     AcDbDatabase* m_db;
+    double m_globalLinetypeScale = 1;
     std::unordered_map<AcDbStub*, LayerStyle> m_layers;
     std::unordered_map<AcDbStub*, std::vector<double>> m_linetypes;
 };

@@ -56,11 +56,34 @@ bool ProjectedScene::styleFor(const GiTraits& traits, uint16_t color, Item& item
     const LayerStyle& layer = m_styles.layer(traits.layerId);
     if (!layer.visible)
         return false;
-    setColor(cadhostResolveColorIndex(color, layer.colorIndex), 1.0, item);
+    const int32_t rgb = trueColorOf(traits, color, layer);
+    if (rgb >= 0)
+        setRgb(rgb, 1.0, item);
+    else
+        setColor(cadhostResolveColorIndex(color, layer.colorIndex), 1.0, item);
     item.dashes = &m_styles.dashes(traits.linetypeId, traits.layerId);
     if (item.dashes->empty())
         item.dashes = nullptr;
+    const double dashScale = m_styles.globalLinetypeScale() * traits.linetypeScale;
+    item.dashScale = std::isfinite(dashScale) && dashScale > 0 ? static_cast<float>(dashScale) : 1.0f;
+    // By block outside a block, and the default, are the thinnest line.
+    const int16_t weight = traits.lineWeight == -1 ? layer.lineWeight : traits.lineWeight;
+    item.widthMm = weight > 0 ? static_cast<float>(weight / 100.0) : 0.0f;
     return true;
+}
+
+int32_t ProjectedScene::trueColorOf(const GiTraits& traits, uint16_t color, const LayerStyle& layer)
+{
+    if (traits.trueColor >= 0)
+        return traits.trueColor;
+    return color == 256 ? layer.trueColor : -1;
+}
+
+void ProjectedScene::setRgb(int32_t rgb, double shade, Item& item)
+{
+    item.red = static_cast<float>(((rgb >> 16) & 0xFF) / 255.0 * shade);
+    item.green = static_cast<float>(((rgb >> 8) & 0xFF) / 255.0 * shade);
+    item.blue = static_cast<float>((rgb & 0xFF) / 255.0 * shade);
 }
 
 void ProjectedScene::setColor(uint16_t colorIndex, double shade, Item& item) const
@@ -110,6 +133,31 @@ void ProjectedScene::polyline(const GiTraits& traits, uint32_t count, const AcGe
     for (uint32_t i = 0; i < count; ++i)
         grow(m_points[item.first + i]);
     item.depth = depth / count;
+    m_items.push_back(item);
+}
+
+void ProjectedScene::ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction,
+                         bool bothWays)
+{
+    const ViewPoint along = m_frame.projectVector(direction);
+    // Seen end on, it is its base point.
+    if (std::hypot(along.x, along.y) < 1e-9) {
+        const AcGePoint3d dot[2] = {base, base};
+        polyline(traits, 2, dot, nullptr, 0);
+        return;
+    }
+    Item item;
+    item.kind = ItemKind::kRay;
+    const ViewPoint p = m_frame.project(base);
+    if (!isFinite(p) || !styleFor(traits, traits.color, item))
+        return;
+    item.first = static_cast<uint32_t>(m_points.size());
+    item.count = 2;
+    item.extra = bothWays ? 1 : 0;
+    item.depth = m_frame.depth(base);
+    addPoint(p);
+    addPoint(along);
+    grow(p);
     m_items.push_back(item);
 }
 
@@ -250,13 +298,17 @@ void ProjectedScene::shell(const GiTraits& traits, const GiShell& shell)
         const double facing = area > 0 ? std::abs(normal.dotProduct(m_frame.toward)) / area : 0.0;
         const double lit = area > 0 ? std::abs(normal.dotProduct(m_light)) / area : 0.0;
         const uint16_t color = shell.faceColors ? static_cast<uint16_t>(shell.faceColors[face]) : traits.color;
+        const int32_t rgb = shell.faceColors ? -1 : trueColorOf(traits, color, layer);
         ++face;
         if (!finite || !std::isfinite(facing) || facing < 1e-6) {
             m_points.resize(item.first);
             m_loopSizes.resize(item.extra);
             continue;
         }
-        setColor(cadhostResolveColorIndex(color, layer.colorIndex), 0.35 + 0.65 * lit, item);
+        if (rgb >= 0)
+            setRgb(rgb, 0.35 + 0.65 * lit, item);
+        else
+            setColor(cadhostResolveColorIndex(color, layer.colorIndex), 0.35 + 0.65 * lit, item);
         item.depth = depth / item.count;
         for (uint32_t i = 0; i < item.count; ++i)
             grow(m_points[item.first + i]);

@@ -29,23 +29,26 @@ class ProjectedScene : public Sink {
 public:
     // A shell is one kShell item followed by its faces: the shell's outline stands for them on a
     // page where the shell is below a pixel across.
-    enum class ItemKind : uint8_t { kPolyline, kArc, kShell, kFace, kText };
+    enum class ItemKind : uint8_t { kPolyline, kArc, kShell, kFace, kText, kRay };
     struct Item {
         double depth = 0;
         double sweep = 0;   // arc: radians, counter-clockwise about the normal
         double across = 0;  // shell: its width on the view plane, across the line of its outline
         const std::vector<double>* dashes = nullptr;  // null: continuous
+        float dashScale = 1;                       // LTSCALE times the entity's linetype scale
+        float widthMm = 0;                         // lineweight on paper; 0 the thinnest line
         uint32_t first = 0;                        // into points()
         uint32_t count = 0;
-        uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts()
+        uint32_t extra = 0;       // face: first loop in loopSizes(); text: offset in texts(); ray: 1 both ways
         uint32_t extraCount = 0;  // face: loops; text: bytes; shell: the face items after it
         float red = 0, green = 0, blue = 0;
         ItemKind kind = ItemKind::kPolyline;
         uint8_t arcType = 0;
     };
 
-    // Primitives on layers that are off or frozen are left out; colour 7 is drawn dark on a light
-    // background and light on a dark one.
+    // Primitives on layers that are off or frozen are left out; a true colour goes before the
+    // colour index (an entity's own, or its layer's when it is by layer); colour 7 is drawn dark
+    // on a light background and light on a dark one.
     ProjectedScene(AcDbDatabase* db, const ViewSpec& view, GiRgb background);
 
     void polyline(const GiTraits& traits, uint32_t count, const AcGePoint3d* points, const AcGeVector3d* normal,
@@ -55,10 +58,13 @@ public:
                      const AcGeVector3d& startVector, double sweep, AcGiArcType arcType) override;
     void text(const GiTraits& traits, const GiText& text) override;
     void shell(const GiTraits& traits, const GiShell& shell) override;
+    // Only its base point counts towards the bounds; the painter clips the rest to the page.
+    void ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction, bool bothWays) override;
 
     const std::vector<Item>& items() const { return m_items; }
     // Polyline: its points. Arc: centre, then the radius vectors at angle 0 and 90 degrees.
-    // Shell: the two ends of its outline, the segment through the middle along its length.
+    // Shell: the two ends of its outline, the segment through the middle along its length. Ray:
+    // its base, then its direction on the view plane.
     // Face: its loops one after the other. Text: origin, then the view vectors of one em along
     // the baseline and one em down the glyphs.
     const std::vector<ViewPoint>& points() const { return m_points; }
@@ -84,6 +90,9 @@ private:
     // The style of a primitive, or false when its layer hides it.
     bool styleFor(const GiTraits& traits, uint16_t color, Item& item);
     void setColor(uint16_t colorIndex, double shade, Item& item) const;
+    // The true colour a primitive is drawn in, or -1 for its colour index.
+    static int32_t trueColorOf(const GiTraits& traits, uint16_t color, const LayerStyle& layer);
+    static void setRgb(int32_t rgb, double shade, Item& item);
     void addPoint(ViewPoint p);
     void addOutline(Item& shell, uint32_t firstPoint);
     void grow(ViewPoint p);

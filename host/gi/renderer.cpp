@@ -248,7 +248,7 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
             const PageRect& area = layout.drawing;
             cadhostPaintScene(cr, scene,
                               PageFit(layout.scale, layout.centre, area.x + area.width / 2, area.y + area.height / 2),
-                              texts);
+                              texts, layout.unitsPerMm);
             cadhostPaintSheetFurniture(cr, layout, legend, options.titleBlock, sheetText(options, layout, vector),
                                        scaleText(options, layout), ink, texts);
             if (type != PictureType::kSvg)

@@ -55,14 +55,14 @@ void appendPath(cairo_t* cr, const ViewPoint* p, uint32_t count, const PageFit& 
         cairo_line_to(cr, fit.x(p[i]), fit.y(p[i]));
 }
 
-// A dot one line wide where a primitive shrinks to a point, which butt caps would not paint.
-void appendDot(cairo_t* cr, ViewPoint p, const PageFit& fit)
+// A dot as wide as the line where a primitive shrinks to a point, which butt caps would not paint.
+void appendDot(cairo_t* cr, ViewPoint p, const PageFit& fit, double width = kLineWidth)
 {
-    cairo_move_to(cr, fit.x(p) - kLineWidth / 2, fit.y(p));
-    cairo_line_to(cr, fit.x(p) + kLineWidth / 2, fit.y(p));
+    cairo_move_to(cr, fit.x(p) - width / 2, fit.y(p));
+    cairo_line_to(cr, fit.x(p) + width / 2, fit.y(p));
 }
 
-void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit, double width)
 {
     const ViewPoint* p = scene.points().data() + item.first;
     bool dot = true;
@@ -70,9 +70,35 @@ void appendPolyline(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
         dot = p[i].x == p[0].x && p[i].y == p[0].y;
     // A polyline that stays on one spot (a drawing's point) shows as a dot.
     if (dot)
-        appendDot(cr, p[0], fit);
+        appendDot(cr, p[0], fit, width);
     else
         appendPath(cr, p, item.count, fit);
+}
+
+// Clipped to the page (the clip's extents): the part of the line inside, if any.
+void appendRay(cairo_t* cr, const ProjectedScene& scene, const Item& item, const PageFit& fit)
+{
+    const ViewPoint* p = scene.points().data() + item.first;
+    const double bx = fit.x(p[0]), by = fit.y(p[0]), dx = fit.scale() * p[1].x, dy = -fit.scale() * p[1].y;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    double lo = item.extra ? -INFINITY : 0, hi = INFINITY;
+    // Each side of the page narrows the range of the line's parameter (Liang and Barsky).
+    auto keep = [&](double step, double room) {
+        if (step == 0)
+            return room >= 0;
+        const double t = room / step;
+        if (step < 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+        return lo <= hi;
+    };
+    if (!keep(-dx, bx - x1) || !keep(dx, x2 - bx) || !keep(-dy, by - y1) || !keep(dy, y2 - by) ||
+        !std::isfinite(lo) || !std::isfinite(hi))
+        return;
+    cairo_move_to(cr, bx + dx * lo, by + dy * lo);
+    cairo_line_to(cr, bx + dx * hi, by + dy * hi);
 }
 
 // Arcs go out as short chords, as many as keep them smooth at their size on the page; unlike a
@@ -212,7 +238,7 @@ void appendTextLine(cairo_t* cr, const ProjectedScene& scene, const Item& item, 
     cairo_line_to(cr, text.x0 + text.xy * rise + text.xx * advance, text.y0 + text.yy * rise + text.yx * advance);
 }
 
-// The pending run of paths sharing one style: strokes of one colour and dash pattern, or convex
+// The pending run of paths sharing one style: strokes of one colour, dash pattern and width, or convex
 // faces of one colour, filled and outlined. A run is kept short: cairo fills or strokes a path
 // as one polygon, and a huge one with many crossings is slower than many small.
 constexpr int kLongestRun = 64;
@@ -221,18 +247,22 @@ struct PathStyle {
     bool fill = false;
     float red = 0, green = 0, blue = 0;
     const std::vector<double>* dashes = nullptr;
+    float dashScale = 1, widthMm = 0;
 
     bool operator==(const PathStyle&) const = default;
 };
 
 PathStyle strokeOf(const Item& item, bool dashed = true)
 {
-    return {false, item.red, item.green, item.blue, dashed ? item.dashes : nullptr};
+    return {false, item.red, item.green, item.blue, dashed ? item.dashes : nullptr, item.dashScale, item.widthMm};
 }
 
 class PathRun {
 public:
-    PathRun(cairo_t* cr, double pixelsPerUnit) : m_cr(cr), m_pixelsPerUnit(pixelsPerUnit) {}
+    PathRun(cairo_t* cr, double pixelsPerUnit, double unitsPerMm)
+        : m_cr(cr), m_pixelsPerUnit(pixelsPerUnit), m_unitsPerMm(unitsPerMm)
+    {
+    }
     ~PathRun() { flush(); }
     PathRun(const PathRun&) = delete;
     PathRun& operator=(const PathRun&) = delete;
@@ -257,6 +287,8 @@ public:
         }
         cairo_stroke(m_cr);
     }
+    // The width of the run's lines on the page.
+    double width() const { return m_width; }
 
 private:
     void start(const PathStyle& style)
@@ -266,16 +298,20 @@ private:
         m_style = style;
         cairo_set_source_rgb(m_cr, style.red, style.green, style.blue);
         cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        // A lineweight as wide as it prints, never thinner than the thinnest line.
+        m_width = std::max(kLineWidth, style.widthMm * m_unitsPerMm);
+        cairo_set_line_width(m_cr, m_width);
         double lengths[32];
         int count = 0;
-        if (style.dashes && pixelDashes(*style.dashes, m_pixelsPerUnit, lengths, count, 32))
+        if (style.dashes && pixelDashes(*style.dashes, m_pixelsPerUnit * style.dashScale, lengths, count, 32))
             cairo_set_dash(m_cr, lengths, count, 0);
         else
             cairo_set_dash(m_cr, nullptr, 0, 0);
     }
 
     cairo_t* m_cr;
-    double m_pixelsPerUnit;
+    double m_pixelsPerUnit, m_unitsPerMm;
+    double m_width = kLineWidth;
     bool m_open = false;
     int m_length = 0;
     PathStyle m_style;
@@ -306,24 +342,29 @@ PageFit::PageFit(double scale, ViewPoint centre, double pageX, double pageY)
 {
 }
 
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts)
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts,
+                       double unitsPerMm)
 {
     cairo_set_line_width(cr, kLineWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
 
-    PathRun run(cr, fit.scale());
+    PathRun run(cr, fit.scale(), unitsPerMm);
     for (uint32_t index : scene.paintOrder(fit.scale())) {
         const Item& item = scene.items()[index];
         switch (item.kind) {
         case ProjectedScene::ItemKind::kPolyline:
         case ProjectedScene::ItemKind::kShell:
             run.join(strokeOf(item));
-            appendPolyline(cr, scene, item, fit);
+            appendPolyline(cr, scene, item, fit, run.width());
             break;
         case ProjectedScene::ItemKind::kArc:
             run.join(strokeOf(item));
             appendArc(cr, scene, item, fit);
+            break;
+        case ProjectedScene::ItemKind::kRay:
+            run.join(strokeOf(item));
+            appendRay(cr, scene, item, fit);
             break;
         case ProjectedScene::ItemKind::kFace:
             if (isConvexLoop(item, scene)) {

@@ -23,7 +23,10 @@ private:
 
 // Paints the scene back to front with thin lines, reduced to what shows at the fit's scale: a
 // shell below a pixel across as its outline, an arc below one as a dot, a text too small to read
-// as a line. Strokes of one colour and dash pattern in a row go out as one path, and so do
-// convex faces of one colour, filled and outlined. Texts, set along their projected baselines,
-// are added to *texts to be painted over everything, so that no line or face covers a label.
-void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts);
+// as a line. Strokes of one colour, dash pattern and width in a row go out as one path, and so
+// do convex faces of one colour, filled and outlined. Lines are as wide as their lineweight
+// prints at unitsPerMm page units a millimetre, and never thinner than one unit. Texts, set along
+// their projected baselines, are added to *texts to be painted over everything, so that no line
+// or face covers a label.
+void cadhostPaintScene(cairo_t* cr, const ProjectedScene& scene, const PageFit& fit, std::vector<PageText>& texts,
+                       double unitsPerMm);

@@ -67,7 +67,8 @@ void strokeLine(cairo_t* cr, double x1, double y1, double x2, double y2, double 
 
 // The samples of one line, centred on their origin in the cell, at the drawing's scale or
 // smaller when they would not fit; clipped to the cell.
-void paintSamples(cairo_t* cr, const ProjectedScene& samples, const PageRect& cell, double drawingScale)
+void paintSamples(cairo_t* cr, const ProjectedScene& samples, const PageRect& cell, double drawingScale,
+                  double unitsPerMm)
 {
     if (samples.isEmpty())
         return;
@@ -82,7 +83,8 @@ void paintSamples(cairo_t* cr, const ProjectedScene& samples, const PageRect& ce
     cairo_rectangle(cr, cell.x, cell.y, cell.width, cell.height);
     cairo_clip(cr);
     std::vector<PageText> ignored;  // the samples' own labels are left out
-    cadhostPaintScene(cr, samples, PageFit(scale, {0, 0}, cell.x + cell.width / 2, cell.y + cell.height / 2), ignored);
+    cadhostPaintScene(cr, samples, PageFit(scale, {0, 0}, cell.x + cell.width / 2, cell.y + cell.height / 2), ignored,
+                      unitsPerMm);
     cairo_restore(cr);
 }
 }  // namespace
@@ -122,7 +124,7 @@ void cadhostPaintSheetFurniture(cairo_t* cr, const SheetLayout& layout, const st
         for (const LegendEntry& entry : legend) {
             const PageRect cell{left, y + (kLegendRowMm - kSampleHeightMm) / 2 * u, kSampleWidthMm * u,
                                 kSampleHeightMm * u};
-            paintSamples(cr, *entry.samples, cell, layout.scale);
+            paintSamples(cr, *entry.samples, cell, layout.scale, u);
             cairo_set_source_rgb(cr, ink.red, ink.green, ink.blue);
             const double captionX = cell.right() + kPadMm * u;
             addLine(cr, texts, entry.caption, captionX, y + (kLegendRowMm + kCaptionMm) / 2 * u, kCaptionMm * u,

@@ -8,6 +8,9 @@
 // The attributes in force when a primitive is drawn.
 struct GiTraits {
     uint16_t color = 256;
+    int32_t trueColor = -1;  // 0xRRGGBB over the colour index, or -1
+    int16_t lineWeight = -1;  // hundredths of a millimetre; -1 by layer, -2 by block, -3 the default
+    double linetypeScale = 1;
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
     int64_t marker = 0;
@@ -61,6 +64,15 @@ public:
                              AcGiArcType arcType) = 0;
     virtual void text(const GiTraits& traits, const GiText& text) = 0;
     virtual void shell(const GiTraits& traits, const GiShell& shell) = 0;
+    // An unbounded line from base along the unit direction, and back too when bothWays. A back
+    // end with no view to clip it to leaves it out.
+    virtual void ray(const GiTraits& traits, const AcGePoint3d& base, const AcGeVector3d& direction, bool bothWays)
+    {
+        (void)traits;
+        (void)base;
+        (void)direction;
+        (void)bothWays;
+    }
     // True asks the drawables to stop (regenAbort).
     virtual bool aborted() const { return false; }
 };

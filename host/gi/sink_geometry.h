@@ -35,6 +35,14 @@ public:
             m_sink.polyline(m_traits.current(), nbPoints, vertexList, normal, baseSubEntMarker);
         return m_sink.aborted();
     }
+    bool xline(const AcGePoint3d& first, const AcGePoint3d& second) const override
+    {
+        return unbounded(first, second, true);
+    }
+    bool ray(const AcGePoint3d& base, const AcGePoint3d& through) const override
+    {
+        return unbounded(base, through, false);
+    }
     bool shell(uint32_t nbVertex, const AcGePoint3d* vertexList, uint32_t faceListSize, const int32_t* faceList,
                const AcGiEdgeData* edgeData, const AcGiFaceData* faceData, const AcGiVertexData*, const resbuf*,
                bool) const override
@@ -80,6 +88,17 @@ public:
     }
 
 private:
+    // Points that are finite and apart give the line; others draw nothing.
+    bool unbounded(const AcGePoint3d& base, const AcGePoint3d& through, bool bothWays) const
+    {
+        const AcGeVector3d d = through - base;
+        const double length = d.length();
+        if (std::isfinite(base.x) && std::isfinite(base.y) && std::isfinite(base.z) && std::isfinite(length) &&
+            length > 0)
+            m_sink.ray(m_traits.current(), base, d / length, bothWays);
+        return m_sink.aborted();
+    }
+
     Sink& m_sink;
     const CadhostSubEntityTraits& m_traits;
 };

@@ -14,6 +14,16 @@ public:
     virtual void setLineType(AcDbObjectId linetypeId) = 0;
     virtual AcDbObjectId lineTypeId() const = 0;
     virtual void setSelectionMarker(int64_t marker) = 0;
+    // A colour of its own (0xRRGGBB) that the primitives are drawn in whatever the colour index
+    // says; -1 for none.
+    virtual void setTrueColor(int32_t rgb) = 0;
+    virtual int32_t trueColor() const = 0;
+    // Hundredths of a millimetre on paper; -1 by layer, -2 by block, -3 the default.
+    virtual void setLineWeight(int16_t lineWeight) = 0;
+    virtual int16_t lineWeight() const = 0;
+    // How much longer than the linetype defines them the dashes are.
+    virtual void setLineTypeScale(double scale) = 0;
+    virtual double lineTypeScale() const = 0;
 };
 
 // The traits a drawable sets before it draws (setAttributes).

@@ -85,6 +85,16 @@ bool TransformedGeometry::shell(uint32_t nbVertex, const AcGePoint3d* vertexList
                           autoGenerateNormals);
 }
 
+bool TransformedGeometry::xline(const AcGePoint3d& first, const AcGePoint3d& second) const
+{
+    return m_target.xline(AcGePoint3d(first).transformBy(m_xform), AcGePoint3d(second).transformBy(m_xform));
+}
+
+bool TransformedGeometry::ray(const AcGePoint3d& base, const AcGePoint3d& through) const
+{
+    return m_target.ray(AcGePoint3d(base).transformBy(m_xform), AcGePoint3d(through).transformBy(m_xform));
+}
+
 bool TransformedGeometry::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                                double height, double width, double oblique, const wchar_t* message) const
 {

@@ -18,6 +18,8 @@ public:
     bool shell(uint32_t nbVertex, const AcGePoint3d* vertexList, uint32_t faceListSize, const int32_t* faceList,
                const AcGiEdgeData* edgeData, const AcGiFaceData* faceData, const AcGiVertexData* vertexData,
                const resbuf* resBuf, bool autoGenerateNormals) const override;
+    bool xline(const AcGePoint3d& first, const AcGePoint3d& second) const override;
+    bool ray(const AcGePoint3d& base, const AcGePoint3d& through) const override;
     bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction, double height,
               double width, double oblique, const wchar_t* message) const override;
     bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
