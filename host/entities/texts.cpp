@@ -14,7 +14,6 @@
 #include "host/entities/entity_type.h"
 #include "host/entities/text_codes.h"
 #include "host/gi/geometry.h"
-#include "host/gi/palette.h"
 #include "host/gi/sub_entity_traits.h"
 #include "host/gi/world_draw.h"
 #include "host/gi/text_metrics.h"
@@ -302,32 +301,37 @@ struct Frame {
     AcGePoint3d at(double x, double y) const { return origin + along * x + up * y; }
 };
 
-// Gives the draw the colour a run sets, and back the colour it had after.
+// Gives the draw the colour a run sets, and back the colour it had after. A colour index of the
+// run's own sets aside a true colour the entity has.
 class RunColor {
 public:
     RunColor(AcGiSubEntityTraits* traits, const RunTraits& run) : m_traits(traits)
     {
         if (!traits)
             return;
-        m_before = traits->color();
-        if (run.trueColor != kNoTrueColor)
-            traits->setColor(cadhostNearestColorIndex({static_cast<uint8_t>(run.trueColor >> 16),
-                                                       static_cast<uint8_t>(run.trueColor >> 8),
-                                                       static_cast<uint8_t>(run.trueColor)}));
-        else if (run.colorIndex > 0)  // by block (0) keeps the entity's
+        m_color = traits->color();
+        m_trueColor = traits->trueColor();
+        if (run.trueColor != kNoTrueColor) {
+            traits->setTrueColor(run.trueColor);
+        } else if (run.colorIndex > 0) {  // by block (0) keeps the entity's
             traits->setColor(static_cast<uint16_t>(run.colorIndex));
+            traits->setTrueColor(-1);
+        }
     }
     ~RunColor()
     {
-        if (m_traits)
-            m_traits->setColor(m_before);
+        if (m_traits) {
+            m_traits->setColor(m_color);
+            m_traits->setTrueColor(m_trueColor);
+        }
     }
     RunColor(const RunColor&) = delete;
     RunColor& operator=(const RunColor&) = delete;
 
 private:
     AcGiSubEntityTraits* m_traits;
-    uint16_t m_before = 256;
+    uint16_t m_color = 256;
+    int32_t m_trueColor = -1;
 };
 
 void drawBar(const AcGiGeometry& geometry, const Frame& frame, double x0, double y0, double x1, double y1)

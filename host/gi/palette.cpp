@@ -58,19 +58,3 @@ uint16_t cadhostResolveColorIndex(uint16_t color, uint16_t layerColor)
         color = layerColor;
     return (color >= 1 && color <= 255) ? color : 7;
 }
-
-uint16_t cadhostNearestColorIndex(GiRgb rgb)
-{
-    uint16_t nearest = 1;
-    long best = -1;
-    for (uint16_t index = 1; index <= 255; ++index) {
-        const GiRgb c = cadhostPaletteColor(index);
-        const long dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = index;
-        }
-    }
-    return nearest;
-}

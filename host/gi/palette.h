@@ -14,7 +14,3 @@ GiRgb cadhostPaletteColor(uint16_t index);
 // The palette index a primitive is drawn in: 256 (by layer) takes the layer's colour, 0 (by
 // block) and anything else outside 1..255 is drawn as 7.
 uint16_t cadhostResolveColorIndex(uint16_t color, uint16_t layerColor);
-
-// The index 1..255 whose colour lies nearest to rgb (a true colour drawn in the palette's terms);
-// of equally near ones the lowest.
-uint16_t cadhostNearestColorIndex(GiRgb rgb);

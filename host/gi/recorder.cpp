@@ -13,6 +13,7 @@ RecordedCall& RecordingSink::add(RecordedCall::Kind kind, const GiTraits& traits
     RecordedCall& call = m_calls.emplace_back();
     call.kind = kind;
     call.color = traits.color;
+    call.trueColor = traits.trueColor;
     call.layerId = traits.layerId;
     call.linetypeId = traits.linetypeId;
     call.marker = traits.marker;

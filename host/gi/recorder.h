@@ -12,6 +12,7 @@ struct RecordedCall {
 
     // Traits and origin.
     uint16_t color = 256;
+    int32_t trueColor = -1;  // 0xRRGGBB, or -1
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
     int64_t marker = 0;

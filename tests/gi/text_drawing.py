@@ -92,6 +92,9 @@ def formats(path):
     template.set_location((1, 6), attachment_point=1)
     definition.embed_mtext(template)
     assert definition.dxf.handle == "B8", definition.dxf.handle  # B7 was the text it took in
+    # A text of a true colour of its own, with a run of an index: the index wins in its run.
+    own = mtext("{\\C1;red} own", (1, 4.5), 0.4, "BA")  # B9 was the text the definition took in
+    own.rgb = (0, 128, 0)
     doc.saveas(path)
 
 

@@ -87,20 +87,27 @@ TEST_F(TextFormatsTest, PlanViewMatchesTheReference)
     EXPECT_TRUE(planMatchesReference(db.get(), outDir, "text_formats_plan", 640, 400));
 }
 
-// Each run in its own colour: an index, a true colour in the index nearest it (pure blue is 5),
-// a nested brace's and then the outer one's; runs without a colour of their own take the
+// Each run in its own colour: an index, a true colour (read blue-green-red: 16711680 is pure
+// blue), a nested brace's and then the outer one's; runs without a colour of their own take the
 // entity's (by layer).
 TEST_F(TextFormatsTest, RunsDrawInTheirColours)
 {
-    std::map<std::wstring, uint16_t> colors;
+    std::map<std::wstring, std::pair<uint16_t, int32_t>> colors;
     for (const RecordedCall& call : drawn("B1", RecordedCall::kText))
-        colors[call.text] = call.color;
-    const std::pair<std::wstring, uint16_t> expected[] = {
-        {L"Plain ", 256}, {L"Big", 256}, {L"Red", 1}, {L"Blue", 5}, {L"mag", 6}, {L"green", 3}, {L" back", 256}};
+        colors[call.text] = {call.color, call.trueColor};
+    const std::pair<std::wstring, std::pair<uint16_t, int32_t>> expected[] = {
+        {L"Plain ", {256, -1}}, {L"Big", {256, -1}},   {L"Red", {1, -1}},     {L"Blue", {256, 0x0000ff}},
+        {L"mag", {6, -1}},      {L"green", {3, -1}},   {L" back", {256, -1}}};
     for (const auto& [text, color] : expected) {
         ASSERT_TRUE(colors.count(text)) << cadhostToUtf8(text);
         EXPECT_EQ(colors[text], color) << cadhostToUtf8(text);
     }
+    // The entity's own true colour yields to a run's index, and is its other runs' colour.
+    std::vector<RecordedCall> own = drawn("BA", RecordedCall::kText);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].text, L"red");
+    EXPECT_EQ(std::make_pair(own[0].color, own[0].trueColor), std::make_pair(uint16_t{1}, int32_t{-1}));
+    EXPECT_EQ(own[1].trueColor, 0x008000);
 }
 
 // \LA{\H2x;B} at (1, 1), height 1, from its top left: the line is as high as B, so the baseline
