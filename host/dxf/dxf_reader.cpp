@@ -890,6 +890,8 @@ private:
             for (const dxf::Group& g : m_groups)
                 groups.push_back(DxfGroup{static_cast<int16_t>(g.code), std::string(g.value)});
             object = cadhostMakeProxy(record, std::move(groups), why);
+            if (auto* e = AcDbProxyEntity::cast(object))
+                e->cadhostSetGraphicsData(storedGraphics());
         }
         const dxf::TypeFacts* facts = entity ? nullptr : dxf::typeFacts(m_type);
         if (!add(object, layout, owner, id, facts && facts->madeByDocument))
@@ -918,6 +920,32 @@ private:
             m_readable.push_back(g);
         }
         return m_readable;
+    }
+
+    // The graphics another writer stored with an entity of a class not loaded here, which draw it
+    // in the class's stead: a size (group 92 or 160) in the entity part, or in a proxy entity's
+    // own, then that many bytes in 310 chunks. None when they are not whole.
+    std::vector<uint8_t> storedGraphics() const
+    {
+        std::vector<uint8_t> bytes;
+        std::vector<unsigned char> chunk;
+        std::string_view part;
+        int64_t size = -1;
+        for (const dxf::Group& g : m_groups) {
+            if (g.code == 100) {
+                part = dxf::trim(g.value);
+            } else if (part != "AcDbEntity" && part != "AcDbProxyEntity") {
+                continue;
+            } else if ((g.code == 92 || g.code == 160) && size < 0) {
+                if (!dxf::parseInt(g.value, size) || size <= 0)
+                    return {};
+            } else if (g.code == 310 && size > 0 && bytes.size() < static_cast<size_t>(size)) {
+                if (!cadhostDecodeDxfBinary(g.value, chunk))
+                    return {};
+                bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+            }
+        }
+        return size > 0 && bytes.size() == static_cast<size_t>(size) ? bytes : std::vector<uint8_t>{};
     }
 
     // ----- Proxies this host wrote: the drawing-file bytes of an object.

@@ -1,19 +1,16 @@
 #include "host/entities/text_codes.h"
 
+#include <cmath>
 #include <cwctype>
+#include <optional>
 
+#include "host/dxf/dxf_numbers.h"
 #include "host/ut/wide_format.h"
 
 namespace entities {
 namespace {
 
 constexpr wchar_t kDiameter = L'\u2300', kDegree = L'\u00b0', kPlusMinus = L'\u00b1';
-
-// Codes that carry a value up to their ';': font, height, colour, tracking, oblique, width,
-// alignment, paragraph.
-constexpr std::wstring_view kValueCodes = L"fFHCcTQWAp";
-// Toggles of underline, overline and strike-through.
-constexpr std::wstring_view kToggles = L"LlOoKk";
 
 int hexDigit(wchar_t c)
 {
@@ -92,17 +89,129 @@ size_t valueEnd(std::wstring_view s, size_t from)
     return end == std::wstring_view::npos ? s.size() : end;
 }
 
-// \S up^down; shown on one line: the parts with a slash between, or a space for ^.
-void appendStack(std::wstring_view body, std::wstring& out)
+
+// The whole of a code's value as a number.
+std::optional<double> numberOf(std::wstring_view value)
 {
-    size_t split = body.find_first_of(L"/#^");
-    if (split == std::wstring_view::npos) {
-        appendPlain(body, out);
-        return;
+    std::string ascii;
+    for (wchar_t c : value) {
+        if (c > 0x7f)
+            return std::nullopt;
+        ascii += static_cast<char>(c);
     }
-    appendPlain(body.substr(0, split), out);
-    out += body[split] == L'^' ? L' ' : L'/';
-    appendPlain(body.substr(split + 1), out);
+    double number = 0;
+    if (ascii.empty() || !dxf::readDouble(ascii.data(), ascii.data() + ascii.size(), number) || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// A size: a number, or with x after it a factor of the size in force. Sizes stay above zero.
+void setSize(double& size, std::wstring_view value)
+{
+    const bool factor = !value.empty() && (value.back() == L'x' || value.back() == L'X');
+    const std::optional<double> n = numberOf(factor ? value.substr(0, value.size() - 1) : value);
+    const double next = n ? (factor ? size * *n : *n) : 0.0;
+    if (std::isfinite(next) && next > 0)
+        size = next;
+}
+
+void setHeight(std::wstring_view value, RunTraits& traits) { setSize(traits.height, value); }
+void setWidthFactor(std::wstring_view value, RunTraits& traits) { setSize(traits.widthFactor, value); }
+
+// Leaning further than this is no longer a letter.
+constexpr double kMaxOblique = 85.0;
+
+void setOblique(std::wstring_view value, RunTraits& traits)
+{
+    const std::optional<double> degrees = numberOf(value);
+    if (degrees && std::fabs(*degrees) <= kMaxOblique)
+        traits.oblique = *degrees;
+}
+
+std::optional<uint32_t> wholeOf(std::wstring_view value, double largest)
+{
+    const std::optional<double> n = numberOf(value);
+    if (!n || *n < 0 || *n > largest || *n != std::floor(*n))
+        return std::nullopt;
+    return static_cast<uint32_t>(*n);
+}
+
+void setColorIndex(std::wstring_view value, RunTraits& traits)
+{
+    if (const std::optional<uint32_t> index = wholeOf(value, 256)) {
+        traits.colorIndex = static_cast<int>(*index);
+        traits.trueColor = kNoTrueColor;
+    }
+}
+
+// Written with red in the low byte: blue-green-red.
+void setTrueColor(std::wstring_view value, RunTraits& traits)
+{
+    if (const std::optional<uint32_t> bgr = wholeOf(value, 0xffffffff)) {
+        const uint32_t red = *bgr & 0xff, green = (*bgr >> 8) & 0xff, blue = (*bgr >> 16) & 0xff;
+        traits.trueColor = static_cast<int32_t>(red << 16 | green << 8 | blue);
+    }
+}
+
+// Codes that carry a value up to their ';', and what each does to the traits (none: read and
+// dropped).
+struct ValueCode {
+    wchar_t code;
+    void (*apply)(std::wstring_view value, RunTraits& traits);
+};
+constexpr ValueCode kValueCodes[] = {
+    {L'H', setHeight},      {L'W', setWidthFactor}, {L'Q', setOblique}, {L'C', setColorIndex},
+    {L'c', setTrueColor},   {L'f', nullptr},        {L'F', nullptr},    {L'T', nullptr},
+    {L'A', nullptr},        {L'p', nullptr},
+};
+
+// Toggles: the trait each turns on or off (none: read and dropped).
+struct Toggle {
+    wchar_t code;
+    bool RunTraits::*flag;
+    bool on;
+};
+constexpr Toggle kToggles[] = {
+    {L'L', &RunTraits::underline, true}, {L'l', &RunTraits::underline, false}, {L'O', &RunTraits::overline, true},
+    {L'o', &RunTraits::overline, false}, {L'K', nullptr, true},                {L'k', nullptr, false},
+};
+
+// Braces nested deeper than this share the traits given back at this depth, so that memory
+// stays a small multiple of the text however many braces it opens.
+constexpr size_t kMaxBraceDepth = 256;
+
+template <class Table>
+auto find(const Table& table, wchar_t code) -> decltype(&table[0])
+{
+    for (const auto& entry : table)
+        if (entry.code == code)
+            return &entry;
+    return nullptr;
+}
+
+// A stack's body up^down; split at its first ^, / or # not escaped with a backslash. Inside
+// each part \^ \/ \# are the characters themselves.
+bool splitStack(std::wstring_view body, TextRun& run)
+{
+    size_t split = 0;
+    while (split < body.size() && std::wstring_view(L"^/#").find(body[split]) == std::wstring_view::npos)
+        split += body[split] == L'\\' && split + 1 < body.size() ? 2 : 1;
+    if (split >= body.size())
+        return false;
+    auto part = [](std::wstring_view raw, std::wstring& out) {
+        std::wstring unescaped;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const bool escaped = raw[i] == L'\\' && i + 1 < raw.size() &&
+                                 std::wstring_view(L"^/#").find(raw[i + 1]) != std::wstring_view::npos;
+            unescaped += raw[i + escaped];
+            i += escaped;
+        }
+        appendPlain(unescaped, out);
+    };
+    part(body.substr(0, split), run.text);
+    part(body.substr(split + 1), run.lower);
+    run.stack = static_cast<Stack>(static_cast<char>(body[split]));
+    return true;
 }
 
 }  // namespace
@@ -114,46 +223,96 @@ std::wstring plainText(std::string_view utf8)
     return out;
 }
 
-std::vector<std::wstring> mtextParagraphs(std::string_view utf8)
+std::vector<TextParagraph> mtextRuns(std::string_view utf8, const RunTraits& start)
 {
     const std::wstring text = cadhostFromUtf8(utf8);
     const std::wstring_view s = text;
-    std::vector<std::wstring> paragraphs(1);
+    std::vector<TextParagraph> paragraphs(1);
+    RunTraits traits = start;
+    std::vector<RunTraits> outer;  // the traits at each open brace, up to kMaxBraceDepth
+    size_t deeper = 0;             // braces open beyond that depth: they keep nothing to give back
+    std::wstring chars;            // read, not yet in a run; of the traits in force
+    auto flush = [&] {
+        if (chars.empty())
+            return;
+        TextParagraph& runs = paragraphs.back();
+        if (!runs.empty() && runs.back().stack == Stack::kNone && runs.back().traits == traits)
+            runs.back().text += chars;
+        else
+            runs.push_back({chars, traits, Stack::kNone, {}});
+        chars.clear();
+    };
     for (size_t i = 0; i < s.size();) {
-        std::wstring& out = paragraphs.back();
         const wchar_t c = s[i];
         if (c == L'{' || c == L'}') {
+            flush();
+            if (c == L'{' && outer.size() < kMaxBraceDepth) {
+                outer.push_back(traits);
+            } else if (c == L'{') {
+                ++deeper;
+            } else if (deeper > 0) {
+                --deeper;
+            } else if (!outer.empty()) {
+                traits = outer.back();
+                outer.pop_back();
+            }
             ++i;
         } else if (c == L'%') {
-            i += percentCode(s, i, out);
+            i += percentCode(s, i, chars);
         } else if (c != L'\\' || i + 1 == s.size()) {
-            out += c;
+            chars += c;
             ++i;
-        } else {
-            const wchar_t code = s[i + 1];
-            if (code == L'P' || code == L'N') {
-                paragraphs.emplace_back();
-                i += 2;
-            } else if (code == L'~') {
-                out += kNoBreakSpace;
-                i += 2;
-            } else if (code == L'\\' || code == L'{' || code == L'}') {
-                out += code;
-                i += 2;
-            } else if (kToggles.find(code) != std::wstring_view::npos) {
-                i += 2;
-            } else if (code == L'S') {
-                const size_t end = valueEnd(s, i + 2);
-                appendStack(s.substr(i + 2, end - i - 2), out);
-                i = end + 1;
-            } else if (kValueCodes.find(code) != std::wstring_view::npos) {
-                i = valueEnd(s, i + 2) + 1;
-            } else if (size_t used = unicodeCode(s, i, out)) {
-                i += used;
+        } else if (const wchar_t code = s[i + 1]; code == L'P' || code == L'N') {
+            flush();
+            paragraphs.emplace_back();
+            i += 2;
+        } else if (code == L'~') {
+            chars += kNoBreakSpace;
+            i += 2;
+        } else if (code == L'\\' || code == L'{' || code == L'}') {
+            chars += code;
+            i += 2;
+        } else if (const Toggle* toggle = find(kToggles, code)) {
+            flush();
+            if (toggle->flag)
+                traits.*(toggle->flag) = toggle->on;
+            i += 2;
+        } else if (code == L'S') {
+            const size_t end = valueEnd(s, i + 2);
+            TextRun stack{{}, traits, Stack::kNone, {}};
+            if (splitStack(s.substr(i + 2, end - i - 2), stack)) {
+                flush();
+                paragraphs.back().push_back(std::move(stack));
             } else {
-                out += s.substr(i, 2);  // not a code: shown as written
-                i += 2;
+                appendPlain(s.substr(i + 2, end - i - 2), chars);
             }
+            i = end + 1;
+        } else if (const ValueCode* value = find(kValueCodes, code)) {
+            flush();
+            const size_t end = valueEnd(s, i + 2);
+            if (value->apply)
+                value->apply(s.substr(i + 2, end - i - 2), traits);
+            i = end + 1;
+        } else if (size_t used = unicodeCode(s, i, chars)) {
+            i += used;
+        } else {
+            chars += s.substr(i, 2);  // not a code: shown as written
+            i += 2;
+        }
+    }
+    flush();
+    return paragraphs;
+}
+
+std::vector<std::wstring> mtextParagraphs(std::string_view utf8)
+{
+    std::vector<std::wstring> paragraphs;
+    for (const TextParagraph& runs : mtextRuns(utf8, RunTraits{})) {
+        std::wstring& shown = paragraphs.emplace_back();
+        for (const TextRun& run : runs) {
+            shown += run.text;
+            if (run.stack != Stack::kNone)
+                shown += (run.stack == Stack::kTolerance ? L" " : L"/") + run.lower;
         }
     }
     return paragraphs;

@@ -13,9 +13,9 @@ RecordedCall& RecordingSink::add(RecordedCall::Kind kind, const GiTraits& traits
     RecordedCall& call = m_calls.emplace_back();
     call.kind = kind;
     call.color = traits.color;
+    call.trueColor = traits.trueColor;
     call.layerId = traits.layerId;
     call.linetypeId = traits.linetypeId;
-    call.trueColor = traits.trueColor;
     call.lineWeight = traits.lineWeight;
     call.marker = traits.marker;
     call.entityId = m_entityId;

@@ -12,10 +12,10 @@ struct RecordedCall {
 
     // Traits and origin.
     uint16_t color = 256;
+    int32_t trueColor = -1;  // 0xRRGGBB, or -1
     AcDbObjectId layerId;
     AcDbObjectId linetypeId;
-    int32_t trueColor = -1;
-    int16_t lineWeight = -1;
+    int16_t lineWeight = -1;  // hundredths of a millimetre; -1 by layer, -2 by block
     int64_t marker = 0;
     AcDbObjectId entityId;
     int viewportIndex = -1;  // -1: save-as graphics

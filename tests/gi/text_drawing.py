@@ -2,6 +2,8 @@
 """A drawing of the standard text entities made by ezdxf, and a look at what the host wrote.
 
   text_drawing.py make FILE      write the drawing as FILE (R2010)
+  text_drawing.py formats FILE   write a drawing of formatted multiline texts and a multiline
+                                 attribute as FILE (R2018, which multiline attributes need)
   text_drawing.py show FILE      print, one a line, each text's type, handle and what ezdxf
                                  reads of its place (for the tests to compare with hand values)
 """
@@ -55,6 +57,61 @@ def make(path):
     doc.saveas(path)
 
 
+def formats(path):
+    doc = ezdxf.new("R2018")
+    block = doc.blocks.new("NOTED")
+    block.add_line((0, 0), (3, 0))
+    msp = doc.modelspace()
+    doc.entitydb.handles.reset("B1")
+
+    def mtext(content, at, height, handle, width=0, attachment=1):
+        t = msp.add_mtext(content, dxfattribs={"char_height": height, "width": width})
+        t.set_location(at, attachment_point=attachment)
+        assert t.dxf.handle == handle, (t.dxf.handle, handle)
+        return t
+
+    # Each line shows one family of codes.
+    mtext("Plain {\\H2x;Big} {\\H0.25;small} {\\C1;Red} {\\c16711680;Blue} {\\C3;{\\C6;mag}green}\\P"
+          "{\\W2;Wide} {\\W0.5x;Narrow} {\\Q30;Leaning} back\\P"
+          "\\Lunder\\l \\Oover\\o {\\L\\Oboth}\\P"
+          "1\\S3/4; in, \\S+0.1^-0.2; mm, \\S5#8; ft", (1, 12), 0.5, "B1")
+    # Worked out by hand in the tests: an underlined A, then a B twice as high.
+    mtext("\\LA{\\H2x;B}", (1, 1), 1, "B2")
+    # A narrow column: wrapped at its width, the big word on a line of its own.
+    mtext("a b {\\H3x;WIDE} c", (14, 3), 0.5, "B3", width=1.5)
+    insert = msp.add_blockref("NOTED", (14, 8))
+    assert insert.dxf.handle == "B4", insert.dxf.handle
+    note = insert.add_attrib("NOTE", "Room", (14, 8), dxfattribs={"height": 0.4, "color": 4})
+    lines = msp.add_mtext("Room\\P{\\C1;101}", dxfattribs={"char_height": 0.4})
+    lines.set_location((14, 8), attachment_point=1)
+    note.embed_mtext(lines)
+    assert note.dxf.handle == "B6", note.dxf.handle  # B5 ends the insert's attributes
+    # A multiline definition: it still shows its tag, upright.
+    definition = msp.add_attdef("NOTE2", (1, 6), "Two", dxfattribs={"height": 0.4})
+    template = msp.add_mtext("Two\\Plines", dxfattribs={"char_height": 0.4})
+    template.set_location((1, 6), attachment_point=1)
+    definition.embed_mtext(template)
+    assert definition.dxf.handle == "B8", definition.dxf.handle  # B7 was the text it took in
+    # A text of a true colour of its own, with a run of an index: the index wins in its run.
+    own = mtext("{\\C1;red} own", (1, 4.5), 0.4, "BA")  # B9 was the text the definition took in
+    own.rgb = (0, 128, 0)
+    doc.saveas(path)
+
+
+def entity(path, handle):
+    """The lines of one entity as the file has them, from its 0 group to the next."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    for i in range(0, len(lines) - 3, 2):
+        if lines[i].strip() == b"0" and lines[i + 2].strip() == b"5" and lines[i + 3].strip() == handle.encode():
+            end = i + 2
+            while end < len(lines) - 1 and lines[end].strip() != b"0":
+                end += 2
+            sys.stdout.buffer.write(b"\n".join(lines[i:end]) + b"\n")
+            return
+    sys.exit("no entity " + handle)
+
+
 def num(c):
     return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
 
@@ -74,6 +131,9 @@ def show(path):
         if t in ("TEXT", "ATTDEF", "ATTRIB"):
             extra = " ".join([fmt(d.insert), fmt(d.get("align_point", d.insert)), num(d.height), num(d.get("rotation", 0)),
                               num(d.get("width", 1))])
+            if getattr(e, "has_embedded_mtext_entity", False):
+                m = e.virtual_mtext_entity()
+                extra += " | " + " ".join([fmt(m.dxf.insert), num(m.dxf.char_height), num(m.get_rotation())])
         elif t == "MTEXT":
             extra = " ".join([fmt(d.insert), num(d.char_height), num(e.get_rotation()), num(d.get("width", 0))])
         else:
@@ -82,4 +142,4 @@ def show(path):
 
 
 if __name__ == "__main__":
-    {"make": make, "show": show}[sys.argv[1]](sys.argv[2])
+    {"make": make, "formats": formats, "show": show, "entity": entity}[sys.argv[1]](*sys.argv[2:])

@@ -163,27 +163,55 @@ TEST_F(TextEntitiesTest, TextsDrawWhatTheyShow)
 }
 
 // Lines 5/3 of the height apart from the top left down; the width factor of the style; words
-// wrapped at the reference width, formatting codes read and not printed.
+// wrapped at the reference width, formatting codes read and not printed. A line's runs of
+// their own height or colour are calls of their own on its baseline; a stack's parts lie off it.
 TEST_F(TextEntitiesTest, MultilineTextsDrawTheirLines)
 {
-    std::vector<RecordedCall> lines = drawn("B9");
+    std::vector<RecordedCall> calls = drawn("B9");
+    const double step = 0.4 * 5 / 3;
+    std::vector<RecordedCall> lines, stacked;  // a call per line, its runs joined
+    std::vector<double> widths;                // of each line, its runs at their own heights
+    for (const RecordedCall& call : calls) {
+        const double line = (12 - 0.4 - call.position.y) / step;
+        if (std::fabs(line - std::round(line)) > 1e-9) {
+            stacked.push_back(call);
+            continue;
+        }
+        const size_t i = static_cast<size_t>(std::lround(line));
+        if (i >= lines.size()) {
+            ASSERT_EQ(i, lines.size()) << "lines drawn top down";
+            lines.push_back(call);
+            widths.push_back(0);
+        } else {
+            lines[i].text += call.text;
+        }
+        widths[i] += cadhostTextWidth(call.text, call.height, call.width);
+        EXPECT_NEAR(call.width, 0.8, 1e-12);
+    }
     ASSERT_GE(lines.size(), 4u);  // the middle paragraph takes two lines at least
     EXPECT_EQ(lines[0].text, L"Notes:");
-    EXPECT_EQ(lines.back().text, L"1/2 and 45\u00b0");
+    // 1/2 stands stacked before the rest of its line, its parts 0.7 of the height.
+    EXPECT_EQ(lines.back().text, L" and 45\u00b0");
+    ASSERT_EQ(stacked.size(), 2u);
+    EXPECT_EQ(stacked[0].text + stacked[1].text, L"12");
+    EXPECT_GT(stacked[0].position.y, lines.back().position.y);
+    EXPECT_LT(stacked[1].position.y, lines.back().position.y);
+    EXPECT_NEAR(stacked[0].height, 0.28, 1e-12);
+    EXPECT_NEAR(lines.back().position.x,
+                1 + std::max(cadhostTextWidth(L"1", 0.28, 0.8), cadhostTextWidth(L"2", 0.28, 0.8)), 1e-9);
     std::wstring middle;
     for (size_t i = 1; i + 1 < lines.size(); ++i)
         middle += (i > 1 ? L" " : L"") + lines[i].text;
     EXPECT_EQ(middle, L"small underlined words here go on and on to wrap");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(near(lines[i].position, {1, 12 - 0.4 - 0.4 * 5 / 3 * static_cast<double>(i), 0})) << i;
-        EXPECT_NEAR(lines[i].width, 0.8, 1e-12);
-        EXPECT_LE(cadhostTextWidth(lines[i].text, 0.4, 0.8), 6 + 1e-9) << i;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(near(lines[i].position, {1, 12 - 0.4 - step * static_cast<double>(i), 0})) << i;
+        EXPECT_LE(widths[i], 6 + 1e-9) << i;
         if (i > 0 && i + 2 < lines.size()) {
             // Each line the middle paragraph wraps is as long as it can be: the next word (or the
             // words a \~ holds together) would not fit.
             const std::wstring& after = lines[i + 1].text;
             std::wstring next = after.substr(0, after.rfind(L"words here", 0) == 0 ? 10 : after.find(L' '));
-            EXPECT_GT(cadhostTextWidth(lines[i].text + L" " + next, 0.4, 0.8), 6) << i;
+            EXPECT_GT(widths[i] + cadhostTextWidth(L" " + next, 0.4, 0.8), 6) << i;
         }
     }
     // \~ does not break: "words here" stay on one line.

@@ -1,6 +1,9 @@
 // Without the module, a pipe read from DXF keeps its groups, proxy graphics among them, and is
 // written back byte for byte; a proxy opened from a drawing file hands its stored graphics on to
 // DXF where ezdxf finds them.
+#include <fstream>
+
+#include "host/db/proxy_entity.h"
 #include "host/filer/drawing_file.h"
 #include "host/dxf/dxf_reader.h"
 #include "host/filer/safe_file.h"
@@ -85,4 +88,51 @@ TEST_F(ProxyGraphicsTest, AProxyFromADrawingFileHandsItsGraphicsOnToDxf)
         ++entities;
     EXPECT_EQ(entities, 1u) << output;
     EXPECT_EQ(lines - entities, primitives) << output;
+}
+
+// Stored graphics that are not whole draw nothing, and the pipe is still kept as it came.
+TEST_F(ProxyGraphicsTest, DamagedStoredGraphicsDrawNothingAndAreKept)
+{
+    addPipe(AcGePoint3d(0, 0, 120), AcGePoint3d(240, 0, 120));
+    const std::string text = readText(writeDxf("damage-source.dxf"));
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    db.reset();
+    const std::vector<std::string> pipes = entitiesOfType(text, "ZIRUZUVOD");
+    ASSERT_EQ(pipes.size(), 1u);
+    const size_t size = pipes[0].find("\n160\n"), chunk = pipes[0].find("\n310\n");
+    ASSERT_NE(size, std::string::npos);
+    ASSERT_NE(chunk, std::string::npos);
+    std::string longer = pipes[0], notHex = pipes[0];
+    longer.insert(size + 5, "1");  // the size ten times or more what the chunks hold
+    notHex[chunk + 5] = 'Z';
+    const std::pair<const char*, std::string> cases[] = {{"a size past its bytes", longer},
+                                                         {"a chunk not hexadecimal", notHex}};
+    for (const auto& [what, pipe] : cases) {
+        std::string damaged = text;
+        damaged.replace(damaged.find(pipes[0]), pipes[0].size(), pipe);
+        const std::string path = outputPath("damaged.dxf"), again = outputPath("damaged-again.dxf");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << damaged;
+        }
+        ModuleUnloaded unloaded;
+        Acad::ErrorStatus status;
+        std::string error;
+        std::unique_ptr<AcDbDatabase> opened = cadhostReadDxf(path, &status, &error);
+        ASSERT_TRUE(opened) << what << ": " << error;
+        size_t kept = 0;
+        {
+            ScopedOpen<AcDbBlockTableRecord> space(opened->modelSpaceId(), AcDb::kForRead);
+            for (AcDbObjectId id : space->entityIds()) {
+                ScopedOpen<AcDbEntity> entity(id, AcDb::kForRead);
+                if (auto* proxy = AcDbProxyEntity::cast(entity.get())) {
+                    ++kept;
+                    EXPECT_TRUE(proxy->graphicsData().empty()) << what;
+                }
+            }
+        }
+        EXPECT_EQ(kept, 1u) << what;
+        ASSERT_EQ(cadhostWriteDxf(opened.get(), again, &error), Acad::eOk) << what << ": " << error;
+        EXPECT_EQ(entitiesOfType(readText(again), "ZIRUZUVOD"), std::vector<std::string>{pipe}) << what;
+    }
 }
