@@ -13,6 +13,8 @@ import sys
 
 import ezdxf
 
+from drawing_values import fmt, num
+
 
 def make(path):
     doc = ezdxf.new("R2010")
@@ -82,14 +84,6 @@ def fan(path):
                 block.add_blockref("L%d" % (level + 1), (k, 1))
     doc.modelspace().add_blockref("L0", (0, 0))
     doc.saveas(path)
-
-
-def num(c):
-    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
-
-
-def fmt(v):
-    return " ".join(num(c) for c in v)
 
 
 def show(path):

@@ -9,6 +9,8 @@ import sys
 
 import ezdxf
 
+from drawing_values import fmt, num
+
 
 def make(path):
     doc = ezdxf.new("R2010")
@@ -39,14 +41,6 @@ def make(path):
     put(msp.add_circle((7, 4), 3, dxfattribs={"layer": "OFF"}), "A9")
     put(msp.add_circle((7, 4), 3.5, dxfattribs={"layer": "FROZEN"}), "AA")
     doc.saveas(path)
-
-
-def num(c):
-    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
-
-
-def fmt(v):
-    return " ".join(num(c) for c in v)
 
 
 def show(path):

@@ -9,6 +9,8 @@
 #include "host/db/entity.h"
 #include "host/dxf/dxf_reader.h"
 #include "host/dxf/dxf_writer.h"
+#include "host/gi/regen.h"
+#include "host/ut/wide_format.h"
 #include "host/db/open_object.h"
 #include "host/ut/command_line.h"
 
@@ -44,8 +46,8 @@ void expectListed(AcDbObjectId id, const std::string& name, const std::vector<st
     const std::wstring text = listingOf(id);
     ASSERT_FALSE(text.empty()) << name << ": nothing listed";
     for (const std::wstring& line : lines)
-        EXPECT_NE(text.find(line), std::wstring::npos) << name << ": no \"" << std::string(line.begin(), line.end())
-                                                      << "\" in\n" << std::string(text.begin(), text.end());
+        EXPECT_NE(text.find(line), std::wstring::npos) << name << ": no \"" << cadhostToUtf8(line) << "\" in\n"
+                                                      << cadhostToUtf8(text);
 }
 
 void ScriptedDrawingTest::readDrawing(const std::filesystem::path& path)
@@ -62,6 +64,21 @@ AcDbObjectId ScriptedDrawingTest::byHandle(const char* handle)
     AcDbObjectId id;
     EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
     return id;
+}
+
+std::vector<RecordedCall> ScriptedDrawingTest::drawn(const char* handle, RecordedCall::Kind kind)
+{
+    RecordingSink sink;
+    ScopedOpen<AcDbEntity> entity(byHandle(handle), AcDb::kForRead);
+    EXPECT_TRUE(entity) << handle;
+    if (entity) {
+        EXPECT_EQ(cadhostDrawEntities(db.get(), {entity.get()}, ViewSpec::plan(), sink), Acad::eOk);
+    }
+    std::vector<RecordedCall> calls;
+    for (const RecordedCall& call : sink.calls())
+        if (call.kind == kind)
+            calls.push_back(call);
+    return calls;
 }
 
 void ScriptedDrawingTest::expectWrittenWhole(const std::filesystem::path& original)

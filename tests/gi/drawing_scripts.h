@@ -5,6 +5,7 @@
 
 #include "gi_fixture.h"
 #include "host/db/object_id.h"
+#include "host/gi/recorder.h"
 
 // Drawings made at test time by the ezdxf scripts beside these tests, and what the host lists of
 // their entities.
@@ -26,6 +27,8 @@ protected:
     // Reads the DXF at path as the test's drawing.
     void readDrawing(const std::filesystem::path& path);
     AcDbObjectId byHandle(const char* handle);
+    // The calls of one kind the entity draws, as regeneration draws it in plan.
+    std::vector<RecordedCall> drawn(const char* handle, RecordedCall::Kind kind);
     // Writes the drawing back and expects ezdxf to find every entity of original as it came.
     void expectWrittenWhole(const std::filesystem::path& original);
 

@@ -11,6 +11,8 @@ import sys
 import ezdxf
 from ezdxf.entities.boundary_paths import EdgeType
 
+from drawing_values import fmt, num
+
 
 def put(entity, handle):
     assert entity.dxf.handle == handle, (entity.dxf.handle, handle)
@@ -101,14 +103,6 @@ def appearance(path):
     put(msp.add_circle((5, 3), 13, dxfattribs={"layer": "FROZEN"}), "C9")
     put(msp.add_line((0, 7), (10, 7), dxfattribs={"color": 1, "linetype": "DASHED"}), "CA")
     doc.saveas(path)
-
-
-def num(c):
-    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
-
-
-def fmt(*values):
-    return " ".join(num(c) for v in values for c in (v if hasattr(v, "__iter__") else (v,)))
 
 
 def edge_text(e):

@@ -10,6 +10,8 @@ import sys
 
 import ezdxf
 
+from drawing_values import fmt, num
+
 
 def make(path):
     doc = ezdxf.new("R2010")
@@ -43,14 +45,6 @@ def make(path):
     # The handles in drawing order, for the tests to name each entity.
     print(" ".join(e.dxf.handle for e in msp))
     doc.saveas(path)
-
-
-def num(c):
-    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
-
-
-def fmt(v):
-    return " ".join(num(c) for c in v)
 
 
 def show(path):

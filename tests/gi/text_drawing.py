@@ -12,6 +12,8 @@ import sys
 import ezdxf
 from ezdxf.enums import TextEntityAlignment as Align
 
+from drawing_values import fmt, num
+
 
 def make(path):
     doc = ezdxf.new("R2010")
@@ -110,14 +112,6 @@ def entity(path, handle):
             sys.stdout.buffer.write(b"\n".join(lines[i:end]) + b"\n")
             return
     sys.exit("no entity " + handle)
-
-
-def num(c):
-    return "%.6g" % (round(c, 9) + 0.0)  # no -0 nor 1e-16 where a value crossed zero
-
-
-def fmt(v):
-    return " ".join(num(c) for c in v)
 
 
 def show(path):

@@ -18,6 +18,7 @@
 #include "host/gi/text_metrics.h"
 #include "host/ut/command_line.h"
 #include "host/ut/wide_format.h"
+#include "drawing_scripts.h"
 #include "image_compare.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +27,7 @@ namespace {
 
 std::string run(const std::string& arguments, const fs::path& log)
 {
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/gi/text_drawing.py " + arguments + " > '" +
-                       log.string() + "' 2>&1";
-    int rc = std::system(line.c_str());
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
-    return text.str();
+    return runDrawingScript("gi/text_drawing.py", arguments, log);
 }
 
 AcGeMatrix3d rotation(double degrees, const AcGePoint3d& center = AcGePoint3d::kOrigin)
@@ -45,45 +39,17 @@ bool near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) <
 
 }  // namespace
 
-class TextEntitiesTest : public GiTest {
+class TextEntitiesTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "texts-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
         original = outDir / "texts.dxf";
         run("make '" + original.string() + "'", outDir / "make.log");
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(original.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
-    }
-
-    AcDbObjectId byHandle(const char* handle)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
-        return id;
+        readDrawing(original);
     }
 
     // The text calls the entity draws.
-    std::vector<RecordedCall> drawn(const char* handle)
-    {
-        RecordingSink sink;
-        ScopedOpen<AcDbEntity> e(byHandle(handle), AcDb::kForRead);
-        EXPECT_TRUE(e) << handle;
-        if (e) {
-            EXPECT_EQ(cadhostDrawEntities(db.get(), {e.get()}, ViewSpec::plan(), sink), Acad::eOk);
-        }
-        std::vector<RecordedCall> texts;
-        for (const RecordedCall& call : sink.calls())
-            if (call.kind == RecordedCall::kText)
-                texts.push_back(call);
-        return texts;
-    }
+    std::vector<RecordedCall> drawnTexts(const char* handle) { return drawn(handle, RecordedCall::kText); }
 
     AcDbExtents extentsOf(const char* handle)
     {
@@ -96,7 +62,7 @@ protected:
         return extents;
     }
 
-    fs::path outDir, original;
+    fs::path original;
 };
 
 TEST_F(TextEntitiesTest, PlanViewMatchesTheReference)
@@ -139,7 +105,7 @@ TEST_F(TextEntitiesTest, TextsDrawWhatTheyShow)
         {"BF", L"101", {20, 1, 0}, z, x, 0.3, 1},
     };
     for (const Case& c : cases) {
-        std::vector<RecordedCall> calls = drawn(c.handle);
+        std::vector<RecordedCall> calls = drawnTexts(c.handle);
         ASSERT_EQ(calls.size(), 1u) << c.handle;
         const RecordedCall& t = calls[0];
         EXPECT_EQ(t.text, c.text) << c.handle;
@@ -150,16 +116,16 @@ TEST_F(TextEntitiesTest, TextsDrawWhatTheyShow)
         EXPECT_NEAR(t.width, c.width, 1e-9) << c.handle;
     }
     // Centred: the middle of its baseline on the point.
-    std::vector<RecordedCall> center = drawn("B2");
+    std::vector<RecordedCall> center = drawnTexts("B2");
     ASSERT_EQ(center.size(), 1u);
     EXPECT_NEAR(center[0].position.x + cadhostTextWidth(L"Center\u00b0", 0.5) / 2, 9, 1e-9);
     // Aligned: the width factor kept, the height grown so that it reaches the second point.
-    std::vector<RecordedCall> aligned = drawn("B4");
+    std::vector<RecordedCall> aligned = drawnTexts("B4");
     ASSERT_EQ(aligned.size(), 1u);
     EXPECT_NEAR(cadhostTextWidth(L"Aligned", aligned[0].height), 4, 1e-9);
     EXPECT_NEAR(aligned[0].width, 1, 1e-12);
     // An invisible attribute draws nothing.
-    EXPECT_TRUE(drawn("C0").empty());
+    EXPECT_TRUE(drawnTexts("C0").empty());
 }
 
 // Lines 5/3 of the height apart from the top left down; the width factor of the style; words
@@ -167,7 +133,7 @@ TEST_F(TextEntitiesTest, TextsDrawWhatTheyShow)
 // their own height or colour are calls of their own on its baseline; a stack's parts lie off it.
 TEST_F(TextEntitiesTest, MultilineTextsDrawTheirLines)
 {
-    std::vector<RecordedCall> calls = drawn("B9");
+    std::vector<RecordedCall> calls = drawnTexts("B9");
     const double step = 0.4 * 5 / 3;
     std::vector<RecordedCall> lines, stacked;  // a call per line, its runs joined
     std::vector<double> widths;                // of each line, its runs at their own heights
@@ -221,7 +187,7 @@ TEST_F(TextEntitiesTest, MultilineTextsDrawTheirLines)
     EXPECT_TRUE(together);
 
     // Turned 90 degrees about its middle: two lines, the block's middle on the point.
-    std::vector<RecordedCall> turned = drawn("BA");
+    std::vector<RecordedCall> turned = drawnTexts("BA");
     ASSERT_EQ(turned.size(), 2u);
     const double block = 0.5 + 0.5 * 5 / 3;
     for (size_t i = 0; i < 2; ++i) {
@@ -277,20 +243,8 @@ TEST_F(TextEntitiesTest, ListingsGiveTheDeclaredFields)
         {"BB", {L"ATTDEF", L"Tag: TAG1", L"Value: default\n", L"Prompt: Which?"}},
         {"C0", {L"ATTRIB", L"Tag: SECRET", L"Value: x", L"Flags: 1"}},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForRead);
-        ASSERT_TRUE(e) << c.handle;
-        CommandLineCapture capture;
-        e->list();
-        // Columns of the layout aside, each line as the user reads it.
-        std::wstring text;
-        for (wchar_t ch : capture.text())
-            if (ch != L' ' || (!text.empty() && text.back() != L' ' && text.back() != L'\n'))
-                text += ch;
-        for (const std::wstring& line : c.lines)
-            EXPECT_NE(text.find(line), std::wstring::npos) << c.handle << ": no \"" << cadhostToUtf8(line) << "\" in\n"
-                                                          << cadhostToUtf8(text);
-    }
+    for (const Case& c : cases)
+        expectListed(byHandle(c.handle), c.handle, c.lines);
 }
 
 // Each transform worked out by hand, checked as ezdxf reads the file the host writes after it.
@@ -349,11 +303,5 @@ TEST_F(TextEntitiesTest, TransformsComeOutAsWorkedOut)
 // Untouched, every group goes out as it came in: ezdxf finds nothing changed.
 TEST_F(TextEntitiesTest, AnUntouchedDrawingComesBackWhole)
 {
-    const fs::path written = outDir / "again.dxf";
-    std::string error;
-    ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/filer/dxf_corpus.py compare '" +
-                       original.string() + "' '" + written.string() + "' > '" + (outDir / "compare.log").string() +
-                       "' 2>&1";
-    EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    expectWrittenWhole(original);
 }

@@ -17,6 +17,7 @@
 #include "host/gi/text_metrics.h"
 #include "host/ut/command_line.h"
 #include "host/ut/wide_format.h"
+#include "drawing_scripts.h"
 #include "image_compare.h"
 
 namespace fs = std::filesystem;
@@ -25,61 +26,23 @@ namespace {
 
 std::string run(const std::string& arguments, const fs::path& log)
 {
-    std::string line = "/usr/bin/python3 " CADHOST_SOURCE_DIR "/tests/gi/text_drawing.py " + arguments + " > '" +
-                       log.string() + "' 2>&1";
-    int rc = std::system(line.c_str());
-    std::ifstream in(log, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(rc, 0) << line << "\n" << text.str();
-    return text.str();
+    return runDrawingScript("gi/text_drawing.py", arguments, log);
 }
 
 bool near(const AcGePoint3d& a, const AcGePoint3d& b) { return a.distanceTo(b) < 1e-9; }
 
 }  // namespace
 
-class TextFormatsTest : public GiTest {
+class TextFormatsTest : public ScriptedDrawingTest {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        outDir = fs::path(CADHOST_BINARY_DIR) / "text-formats-out" / info->name();
-        fs::remove_all(outDir);
-        fs::create_directories(outDir);
         original = outDir / "formats.dxf";
         run("formats '" + original.string() + "'", outDir / "make.log");
-        Acad::ErrorStatus es = Acad::eOk;
-        std::string error;
-        db = cadhostReadDxf(original.string(), &es, &error);
-        ASSERT_TRUE(db) << error;
-        acdbHostApplicationServices()->setWorkingDatabase(db.get());
+        readDrawing(original);
     }
 
-    AcDbObjectId byHandle(const char* handle)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ(db->getAcDbObjectId(id, false, AcDbHandle(std::strtoull(handle, nullptr, 16))), Acad::eOk) << handle;
-        return id;
-    }
-
-    // What the entity draws, as regeneration draws it.
-    std::vector<RecordedCall> drawn(const char* handle, RecordedCall::Kind kind)
-    {
-        RecordingSink sink;
-        ScopedOpen<AcDbEntity> e(byHandle(handle), AcDb::kForRead);
-        EXPECT_TRUE(e) << handle;
-        if (e) {
-            EXPECT_EQ(cadhostDrawEntities(db.get(), {e.get()}, ViewSpec::plan(), sink), Acad::eOk);
-        }
-        std::vector<RecordedCall> calls;
-        for (const RecordedCall& call : sink.calls())
-            if (call.kind == kind)
-                calls.push_back(call);
-        return calls;
-    }
-
-    fs::path outDir, original;
+    fs::path original;
 };
 
 TEST_F(TextFormatsTest, PlanViewMatchesTheReference)
