@@ -48,7 +48,8 @@ bool alike(const PipeFieldValue& x, const PipeFieldValue& y)
 // changed are written out to be compared.
 bool sameWord(const PipeField& field, const ziruzUvod& a, const ziruzUvod& b)
 {
-    return alike(field.get(a), field.get(b)) || getPipeField(a, field.name) == getPipeField(b, field.name);
+    const PipeFieldValue x = field.get(a), y = field.get(b);
+    return alike(x, y) || valueToWord(x) == valueToWord(y);
 }
 }  // namespace
 

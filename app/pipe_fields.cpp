@@ -1,5 +1,6 @@
 #include "app/pipe_fields.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "app/document.h"
@@ -12,11 +13,11 @@
 #include "pipe/pipe.h"
 
 namespace {
+// As printf's %.10g writes it (std::to_chars gives the same text without parsing a format).
 std::string number(double v)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return text;
+    return std::string(text, std::to_chars(text, text + sizeof text, v, std::chars_format::general, 10).ptr);
 }
 
 AcDbObjectId objectByName(Document& s, const std::string& word)
@@ -84,26 +85,6 @@ PipeFieldValue wordToValue(Document& document, const PipeField& f, const PipeFie
         now);
 }
 
-std::string valueToWord(const PipeFieldValue& value)
-{
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>)
-                return v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, long>)
-                return std::to_string(v);
-            else if constexpr (std::is_same_v<T, double>)
-                return number(v);
-            else if constexpr (std::is_same_v<T, AcGePoint3d> || std::is_same_v<T, AcGeVector3d>)
-                return number(v.x) + "," + number(v.y) + "," + number(v.z);
-            else if constexpr (std::is_same_v<T, std::wstring>)
-                return cadhostToUtf8(v);
-            else
-                return v.isNull() ? "-" : "#" + cadhostToUtf8(v.handle().text());
-        },
-        value);
-}
 
 // Fields the module derives: the value given can be ignored, and the program says when it was.
 struct IgnoredValue {
@@ -130,6 +111,27 @@ Acad::ErrorStatus setPipeField(Document& document, ziruzUvod& pipe, const std::s
     if (!f.set)
         throw ScriptError(name + " is set with the twin command");
     return f.set(pipe, wordToValue(document, f, f.get(pipe), value));
+}
+
+std::string valueToWord(const PipeFieldValue& value)
+{
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, long>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return number(v);
+            else if constexpr (std::is_same_v<T, AcGePoint3d> || std::is_same_v<T, AcGeVector3d>)
+                return number(v.x) + "," + number(v.y) + "," + number(v.z);
+            else if constexpr (std::is_same_v<T, std::wstring>)
+                return cadhostToUtf8(v);
+            else
+                return v.isNull() ? "-" : "#" + cadhostToUtf8(v.handle().text());
+        },
+        value);
 }
 
 std::string getPipeField(const ziruzUvod& pipe, const std::string& name) { return valueToWord(field(name).get(pipe)); }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pipe_field_table.h"
 #include "host/rx/error_status.h"
 
 class Document;
@@ -12,6 +13,8 @@ class ziruzUvod;
 // against the field's type and range before the setter sees them (a ScriptError otherwise).
 Acad::ErrorStatus setPipeField(Document& document, ziruzUvod& pipe, const std::string& field, const std::string& value);
 std::string getPipeField(const ziruzUvod& pipe, const std::string& field);
+// A field's value as get shows it.
+std::string valueToWord(const PipeFieldValue& value);
 // Why the pipe ignored the value just set (a field the module derives), or empty.
 std::string ignoredPipeField(const ziruzUvod& pipe, const std::string& field);
 

@@ -1257,5 +1257,18 @@ std::unique_ptr<AcDbDatabase> cadhostReadDxf(const std::string& path, Acad::Erro
             *status = es;
         return nullptr;
     }
-    return readDocumentBytes(reinterpret_cast<const char*>(file.data()), file.size(), path, &file, status, error);
+    return cadhostReadDxf(file, path, status, error);
+}
+
+std::unique_ptr<AcDbDatabase> cadhostReadDxf(MappedFile& file, const std::string& name, Acad::ErrorStatus* status,
+                                             std::string* error)
+{
+    auto db = readDocumentBytes(reinterpret_cast<const char*>(file.data()), file.size(), name, &file, status, error);
+    // Whatever the reader made of the zeros that stand for lost pages is not the drawing.
+    if (Acad::ErrorStatus es = file.cutShortError(name, error); es != Acad::eOk) {
+        if (status)
+            *status = es;
+        return nullptr;
+    }
+    return db;
 }

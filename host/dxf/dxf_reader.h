@@ -6,6 +6,7 @@
 #include "host/rx/error_status.h"
 
 class AcDbDatabase;
+class MappedFile;
 
 // Reads a text DXF document (ours, or one another program wrote) into a new database. Entities
 // and objects come in through the classes registered under their DXF names (dxfInFields); those
@@ -17,3 +18,7 @@ std::unique_ptr<AcDbDatabase> cadhostReadDxf(const std::string& path, Acad::Erro
 // The same from text in memory; name stands for the file in messages.
 std::unique_ptr<AcDbDatabase> cadhostReadDxfFromMemory(const char* data, size_t size, const std::string& name,
                                                        Acad::ErrorStatus* status, std::string* error);
+// The same from a file already opened for reading; name stands for it in messages. A file cut
+// short by another program while it is read gives null and eFileAccessError.
+std::unique_ptr<AcDbDatabase> cadhostReadDxf(MappedFile& file, const std::string& name, Acad::ErrorStatus* status,
+                                             std::string* error);

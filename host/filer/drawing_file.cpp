@@ -657,5 +657,18 @@ std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(const std::string& path, Acad::
             *status = es;
         return nullptr;
     }
-    return openBytes(file.data(), file.size(), path, &file, status, error, {});
+    return cadhostOpenDrawing(file, path, status, error);
+}
+
+std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(MappedFile& file, const std::string& name, Acad::ErrorStatus* status,
+                                                 std::string* error)
+{
+    auto db = openBytes(file.data(), file.size(), name, &file, status, error, {});
+    // Whatever the reader made of the zeros that stand for lost pages is not the drawing.
+    if (Acad::ErrorStatus es = file.cutShortError(name, error); es != Acad::eOk) {
+        if (status)
+            *status = es;
+        return nullptr;
+    }
+    return db;
 }

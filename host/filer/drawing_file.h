@@ -8,6 +8,7 @@
 #include "host/rx/error_status.h"
 
 class AcDbDatabase;
+class MappedFile;
 
 // The drawing file (.cadb): the whole database in one little-endian binary file, every object a
 // record with its own CRC-32. docs/file-format.md describes it byte by byte.
@@ -39,6 +40,10 @@ std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(const std::string& path, Acad::
 std::unique_ptr<AcDbDatabase> cadhostOpenDrawingFromMemory(const uint8_t* data, size_t size, const std::string& name,
                                                            Acad::ErrorStatus* status, std::string* error,
                                                            const DrawingReadOptions& options = {});
+// The same from a file already opened for reading; name stands for it in messages. A file cut
+// short by another program while it is read gives null and eFileAccessError.
+std::unique_ptr<AcDbDatabase> cadhostOpenDrawing(MappedFile& file, const std::string& name, Acad::ErrorStatus* status,
+                                                 std::string* error);
 
 // True when the bytes start like a drawing file (its magic number).
 bool cadhostLooksLikeDrawingFile(const uint8_t* data, size_t size);

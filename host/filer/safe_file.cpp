@@ -16,6 +16,9 @@
 #include <string_view>
 
 namespace {
+// A synced file is sent to the disk in steps of this many bytes.
+constexpr size_t kSendStep = 32u << 20;
+
 std::atomic<size_t> g_failAfter{SIZE_MAX};
 std::atomic<size_t> g_fileFlushes{0}, g_folderFlushes{0};
 std::atomic<bool> g_linkFails{false};
@@ -204,11 +207,13 @@ Acad::ErrorStatus ReplacingFile::fail(const std::string& step, std::string* erro
     return Acad::eFileAccessError;
 }
 
-Acad::ErrorStatus ReplacingFile::begin(const std::string& path, std::string* error)
+Acad::ErrorStatus ReplacingFile::begin(const std::string& path, std::string* error, bool sync)
 {
     abandon();
     m_path = path;
     m_written = 0;
+    m_sync = sync;
+    m_sent = 0;
     if (path.empty()) {
         setError(error, "no file name given");
         return Acad::eInvalidInput;
@@ -246,7 +251,24 @@ Acad::ErrorStatus ReplacingFile::write(const uint8_t* data, size_t size, std::st
     }
     if (!writeAll(m_fd, data, size, m_written))
         return fail("writing the temporary file failed after " + std::to_string(m_written) + " bytes", error);
+    if (m_sync)
+        sendBehind();
     return Acad::eOk;
+}
+
+// Starts the writing of each whole step to the disk; waits for the step before, which has had a
+// step's time to get there, and lets its pages go. Failures show at the flush in commit.
+void ReplacingFile::sendBehind()
+{
+    for (; m_written - m_sent >= kSendStep; m_sent += kSendStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_sent), kSendStep, SYNC_FILE_RANGE_WRITE);
+        if (m_sent < kSendStep)
+            continue;
+        const auto before = static_cast<off_t>(m_sent - kSendStep);
+        ::sync_file_range(m_fd, before, kSendStep,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(m_fd, before, kSendStep, POSIX_FADV_DONTNEED);
+    }
 }
 
 Acad::ErrorStatus ReplacingFile::commit(bool sync, std::string* error)
@@ -287,7 +309,7 @@ Acad::ErrorStatus cadhostReplaceFileInPieces(
     const std::function<Acad::ErrorStatus(const TakePiece& take, std::string& cause)>& write)
 {
     ReplacingFile file;
-    Acad::ErrorStatus es = file.begin(path, error);
+    Acad::ErrorStatus es = file.begin(path, error, sync);
     if (es != Acad::eOk)
         return es;
     std::string fileError;
@@ -309,7 +331,7 @@ Acad::ErrorStatus cadhostReplaceFile(const std::string& path, const uint8_t* dat
                                      bool sync)
 {
     ReplacingFile file;
-    Acad::ErrorStatus es = file.begin(path, error);
+    Acad::ErrorStatus es = file.begin(path, error, sync);
     if (es == Acad::eOk)
         es = file.write(data, size, error);
     if (es == Acad::eOk)

@@ -27,8 +27,10 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
 
-    // Creates the temporary file beside path.
-    Acad::ErrorStatus begin(const std::string& path, std::string* error);
+    // Creates the temporary file beside path. With sync, what is written goes on to the disk as
+    // it comes, a step behind, and leaves the page cache: the flush at commit has little left to
+    // do, and a large file does not fill memory with pages waiting to be written.
+    Acad::ErrorStatus begin(const std::string& path, std::string* error, bool sync = false);
     // Appends to the temporary file.
     Acad::ErrorStatus write(const uint8_t* data, size_t size, std::string* error);
     // Flushes (with sync), keeps the backup and renames the temporary file into place.
@@ -42,8 +44,12 @@ private:
     std::string m_path;    // the name given, for messages
     std::string m_target;  // the file replaced: the path, or the file its links lead to
     std::string m_temp;
+    void sendBehind();
+
     int m_fd = -1;
     size_t m_written = 0;
+    bool m_sync = false;
+    size_t m_sent = 0;  // bytes whose writing to the disk has been started
 };
 
 // Takes the next piece of a file being written; answers the write's status.

@@ -1,11 +1,13 @@
 #include "host/ut/wide_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "host/db/database.h"
 #include "host/db/host_services.h"
@@ -21,15 +23,36 @@ std::wstring widen(const char* text)
     return out;
 }
 
-void pad(std::wstring& out, const std::wstring& body, int width, bool leftAlign)
+template <typename Text>
+void pad(std::wstring& out, const Text& body, int width, bool leftAlign)
 {
     int fill = width - static_cast<int>(body.size());
     if (fill > 0 && !leftAlign)
         out.append(static_cast<size_t>(fill), L' ');
-    out += body;
+    out.append(body.begin(), body.end());
     if (fill > 0 && leftAlign)
         out.append(static_cast<size_t>(fill), L' ');
 }
+
+// printf's %.*f, %.*e or %.*g of value (conversion 'f', 'e' or 'g'): std::to_chars gives the
+// same text without a format being parsed for every number. Empty when it does not fit.
+std::string_view printfNumber(char (&buffer)[512], double value, char conversion, int precision)
+{
+    const std::chars_format format = conversion == 'f'   ? std::chars_format::fixed
+                                     : conversion == 'e' ? std::chars_format::scientific
+                                                         : std::chars_format::general;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return ec == std::errc() ? std::string_view(buffer, static_cast<size_t>(end - buffer)) : std::string_view();
+}
+
+template <typename Integer>
+std::string_view integerText(char (&buffer)[512], Integer value)
+{
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string_view(buffer, static_cast<size_t>(end - buffer));
+}
+
+bool isFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L' ' || c == L'#' || c == L'0'; }
 
 std::wstring fraction(double value, int precision, bool architectural)
 {
@@ -85,6 +108,8 @@ std::wstring cadhostFormatDistance(double value, int unitFormat, int precision)
     case 5:
         return fraction(value, precision, false);
     default:
+        if (std::string_view text = printfNumber(buffer, value, 'f', precision); !text.empty())
+            return std::wstring(text.begin(), text.end());
         std::snprintf(buffer, sizeof buffer, "%.*f", precision, value);
         return widen(buffer);
     }
@@ -97,7 +122,12 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         return out;
     for (const wchar_t* p = format; *p; ++p) {
         if (*p != L'%') {
-            out.push_back(*p);
+            // The text up to the next conversion in one piece.
+            const wchar_t* next = std::wcschr(p, L'%');
+            if (!next)
+                next = p + std::wcslen(p);
+            out.append(p, next);
+            p = next - 1;
             continue;
         }
         const wchar_t* start = p++;
@@ -106,7 +136,7 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
             continue;
         }
         std::string flags;
-        while (*p && std::wcschr(L"-+ #0", *p))
+        while (isFlag(*p))
             flags.push_back(static_cast<char>(*p++));
         int width = -1, precision = -1;
         if (*p == L'*') {
@@ -137,14 +167,45 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
             length.push_back(static_cast<char>(*p++));
         }
         bool leftAlign = flags.find('-') != std::string::npos;
-        std::string spec = "%" + flags;
-        if (width >= 0)
-            spec += std::to_string(width);
-        if (precision >= 0) {
-            spec += '.';
-            spec += std::to_string(precision);
-        }
+        // Without flags other than '-', decimal numbers are made by std::to_chars and padded here.
+        const bool plain = flags.find_first_not_of('-') == std::string::npos;
+        // The conversion as printf takes it, but for its letter and length.
+        auto spec = [&] {
+            std::string text = "%" + flags;
+            if (width >= 0)
+                text += std::to_string(width);
+            if (precision >= 0) {
+                text += '.';
+                text += std::to_string(precision);
+            }
+            return text;
+        };
         char buffer[512];
+        if (plain && precision < 0 && (*p == L'd' || *p == L'i' || *p == L'u')) {
+            const bool isLong = length == "l",
+                       isLongLong = length == "ll" || length == "j" || length == "z" || length == "t";
+            std::string_view text;
+            if (*p == L'u')
+                text = isLongLong ? integerText(buffer, va_arg(args, unsigned long long))
+                       : isLong   ? integerText(buffer, va_arg(args, unsigned long))
+                                  : integerText(buffer, va_arg(args, unsigned));
+            else
+                text = isLongLong ? integerText(buffer, va_arg(args, long long))
+                       : isLong   ? integerText(buffer, va_arg(args, long))
+                                  : integerText(buffer, va_arg(args, int));
+            pad(out, text, width, leftAlign);
+            continue;
+        }
+        if (plain && (*p == L'f' || *p == L'e' || *p == L'g')) {
+            const double value = va_arg(args, double);
+            std::string_view text = printfNumber(buffer, value, static_cast<char>(*p), precision < 0 ? 6 : precision);
+            if (text.empty()) {
+                std::snprintf(buffer, sizeof buffer, (spec() + static_cast<char>(*p)).c_str(), value);
+                text = buffer;
+            }
+            pad(out, text, width, leftAlign);
+            continue;
+        }
         switch (*p) {
         case L'd':
         case L'i':
@@ -155,11 +216,11 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
             bool isLong = length == "l", isLongLong = length == "ll" || length == "j" || length == "z" || length == "t";
             std::string conv(1, static_cast<char>(*p));
             if (isLongLong)
-                std::snprintf(buffer, sizeof buffer, (spec + "ll" + conv).c_str(), va_arg(args, long long));
+                std::snprintf(buffer, sizeof buffer, (spec() + "ll" + conv).c_str(), va_arg(args, long long));
             else if (isLong)
-                std::snprintf(buffer, sizeof buffer, (spec + "l" + conv).c_str(), va_arg(args, long));
+                std::snprintf(buffer, sizeof buffer, (spec() + "l" + conv).c_str(), va_arg(args, long));
             else
-                std::snprintf(buffer, sizeof buffer, (spec + conv).c_str(), va_arg(args, int));
+                std::snprintf(buffer, sizeof buffer, (spec() + conv).c_str(), va_arg(args, int));
             out += widen(buffer);
             break;
         }
@@ -169,7 +230,7 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         case L'E':
         case L'g':
         case L'G':
-            std::snprintf(buffer, sizeof buffer, (spec + static_cast<char>(*p)).c_str(), va_arg(args, double));
+            std::snprintf(buffer, sizeof buffer, (spec() + static_cast<char>(*p)).c_str(), va_arg(args, double));
             out += widen(buffer);
             break;
         case L'c': {
@@ -179,9 +240,9 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         }
         case L's': {
             const wchar_t* text = va_arg(args, const wchar_t*);
-            std::wstring body = text ? text : L"(null)";
+            std::wstring_view body = text ? text : L"(null)";
             if (precision >= 0 && body.size() > static_cast<size_t>(precision))
-                body.resize(static_cast<size_t>(precision));
+                body = body.substr(0, static_cast<size_t>(precision));
             pad(out, body, width, leftAlign);
             break;
         }

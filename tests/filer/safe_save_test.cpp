@@ -139,3 +139,30 @@ TEST_F(SafeSaveTest, AFileSizeLimitFailsTheSaveLikeAFullDisk)
     EXPECT_NE(limited.find("File too large"), std::string::npos) << limited;
     EXPECT_EQ(withoutCause(limited), withoutCause(full)) << limited << "\n" << full;
 }
+
+// A synced save sends its file to the disk as it goes and lets the pages written go from memory:
+// what it leaves is exactly what it was given, in pieces of any size across the steps it sends,
+// with or without the flush.
+TEST_F(SafeSaveTest, ALargeSaveSentToTheDiskAsItGoesKeepsEveryByte)
+{
+    std::vector<uint8_t> bytes((80u << 20) + 12345);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 11);
+    const std::string file = path("large.cadb");
+    for (bool sync : {true, false}) {
+        writeFile(file, kOld);
+        ASSERT_EQ(cadhostReplaceFileInPieces(file, sync, nullptr,
+                                             [&](const TakePiece& take, std::string&) {
+                                                 for (size_t at = 0, piece = 1; at < bytes.size(); at += piece) {
+                                                     piece = std::min(bytes.size() - at, (piece * 7 + 4093) % (9u << 20));
+                                                     if (Acad::ErrorStatus es = take(bytes.data() + at, piece);
+                                                         es != Acad::eOk)
+                                                         return es;
+                                                 }
+                                                 return Acad::eOk;
+                                             }),
+                  Acad::eOk);
+        EXPECT_TRUE(readFile(file) == bytes) << "sync " << sync;
+        EXPECT_EQ(readFile(file + ".bak"), kOld);
+    }
+}
