@@ -88,6 +88,10 @@ std::string toUtf8(std::wstring_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = static_cast<char32_t>(text[i]);
+    if (c < 0x80) {  // most text is ASCII: one byte each, no encoding
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     if constexpr (sizeof(wchar_t) < 4) {
       c &= 0xFFFF;
       if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {

@@ -1,4 +1,5 @@
 #include "host/filer/audit.h"
+#include "host/filer/mapped_file.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -250,14 +251,20 @@ AuditReport cadhostAuditDrawingInMemory(const uint8_t* data, size_t size, const 
 
 AuditReport cadhostAuditDrawing(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
+    // Mapped as the readers map it, so that auditing a large drawing holds no copy of it.
+    MappedFile file;
     std::string error;
-    if (cadhostReadWholeFile(path, bytes, &error) != Acad::eOk) {
-        AuditReport report;
+    Acad::ErrorStatus es = file.open(path, &error);
+    AuditReport report;
+    if (es == Acad::eOk) {
+        report = cadhostAuditDrawingInMemory(file.data(), file.size(), path);
+        es = file.cutShortError(path, &error);
+    }
+    if (es != Acad::eOk) {
+        report = AuditReport();
         report.file = path;
         report.format = "unknown";
         report.findings.push_back({AuditFinding::Kind::kUnreadable, 0, error.substr(error.find(": ") + 2)});
-        return report;
     }
-    return cadhostAuditDrawingInMemory(bytes.data(), bytes.size(), path);
+    return report;
 }
