@@ -170,7 +170,7 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         // Without flags other than '-', decimal numbers are made by std::to_chars and padded here.
         const bool plain = flags.find_first_not_of('-') == std::string::npos;
         // The conversion as printf takes it, but for its letter and length.
-        auto spec = [&] {
+        auto printfPrefix = [&] {
             std::string text = "%" + flags;
             if (width >= 0)
                 text += std::to_string(width);
@@ -200,7 +200,7 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
             const double value = va_arg(args, double);
             std::string_view text = printfNumber(buffer, value, static_cast<char>(*p), precision < 0 ? 6 : precision);
             if (text.empty()) {
-                std::snprintf(buffer, sizeof buffer, (spec() + static_cast<char>(*p)).c_str(), value);
+                std::snprintf(buffer, sizeof buffer, (printfPrefix() + static_cast<char>(*p)).c_str(), value);
                 text = buffer;
             }
             pad(out, text, width, leftAlign);
@@ -216,11 +216,11 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
             bool isLong = length == "l", isLongLong = length == "ll" || length == "j" || length == "z" || length == "t";
             std::string conv(1, static_cast<char>(*p));
             if (isLongLong)
-                std::snprintf(buffer, sizeof buffer, (spec() + "ll" + conv).c_str(), va_arg(args, long long));
+                std::snprintf(buffer, sizeof buffer, (printfPrefix() + "ll" + conv).c_str(), va_arg(args, long long));
             else if (isLong)
-                std::snprintf(buffer, sizeof buffer, (spec() + "l" + conv).c_str(), va_arg(args, long));
+                std::snprintf(buffer, sizeof buffer, (printfPrefix() + "l" + conv).c_str(), va_arg(args, long));
             else
-                std::snprintf(buffer, sizeof buffer, (spec() + conv).c_str(), va_arg(args, int));
+                std::snprintf(buffer, sizeof buffer, (printfPrefix() + conv).c_str(), va_arg(args, int));
             out += widen(buffer);
             break;
         }
@@ -230,7 +230,7 @@ std::wstring cadhostFormatV(const wchar_t* format, va_list args)
         case L'E':
         case L'g':
         case L'G':
-            std::snprintf(buffer, sizeof buffer, (spec() + static_cast<char>(*p)).c_str(), va_arg(args, double));
+            std::snprintf(buffer, sizeof buffer, (printfPrefix() + static_cast<char>(*p)).c_str(), va_arg(args, double));
             out += widen(buffer);
             break;
         case L'c': {

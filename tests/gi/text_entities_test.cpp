@@ -156,7 +156,7 @@ TEST_F(TextEntitiesTest, MultilineTextsDrawTheirLines)
     }
     ASSERT_GE(lines.size(), 4u);  // the middle paragraph takes two lines at least
     EXPECT_EQ(lines[0].text, L"Notes:");
-    // 1/2 stands stacked before the rest of its line, its parts 0.7 of the height.
+    // 1/2 stands stacked before the rest of its line, numerator and denominator 0.7 of the height.
     EXPECT_EQ(lines.back().text, L" and 45\u00b0");
     ASSERT_EQ(stacked.size(), 2u);
     EXPECT_EQ(stacked[0].text + stacked[1].text, L"12");

@@ -123,9 +123,9 @@ TEST_F(TextFormatsTest, LinesWrapAndSpaceByTheirHighestRun)
     EXPECT_DOUBLE_EQ(texts[1].height, 1.5);
 }
 
-// The stacks of the last line of B1: a fraction's parts centred over and under its bar, a
-// tolerance's parts one over the other without one, a diagonal's parts either side of a leaning
-// bar; parts 0.7 of the height (0.5).
+// The stacks of the last line of B1: a fraction's upper and lower halves centred over and under
+// its bar, a tolerance's halves one over the other without one, a diagonal's halves either side
+// of a leaning bar; each half 0.7 of the height (0.5).
 TEST_F(TextFormatsTest, StacksDrawTheirPartsAndBars)
 {
     const double h = 0.5, part = 0.35;
