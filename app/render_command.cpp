@@ -59,8 +59,9 @@ int runRenderCommand(Console& console, const RenderCommand& c)
     const bool sizeGiven = c.widthOption->count() > 0 || c.heightOption->count() > 0;
     if (sizeGiven && options.paper)
         return usageError(console, "--paper " + c.paper + ": the paper sets the size; leave out --width and --height");
-    options.width = c.width;
-    options.height = c.height;
+    // One side given: the other follows the drawing's shape.
+    options.width = c.widthOption->count() > 0 || !sizeGiven ? c.width : kSideFollowsDrawing;
+    options.height = c.heightOption->count() > 0 || !sizeGiven ? c.height : kSideFollowsDrawing;
     options.sizeToDrawing = !sizeGiven;
 
     Document document;

@@ -178,12 +178,18 @@ Acad::ErrorStatus cadhostRender(AcDbDatabase* db, const RenderOptions& options, 
     if (type == PictureType::kUnknown)
         return fail(Acad::eInvalidInput, outPath, "unknown picture type (use .png, .svg or .pdf)", error);
     const bool givenSize = !options.paper && !options.sizeToDrawing;
-    if (givenSize && (options.width < 1 || options.height < 1 || options.width > kMaxRenderSide ||
-                      options.height > kMaxRenderSide))
+    // One side may follow the drawing's shape; the other is given.
+    const bool widthFollows = options.width == kSideFollowsDrawing, heightFollows = options.height == kSideFollowsDrawing;
+    const int givenSmaller = widthFollows    ? options.height
+                             : heightFollows ? options.width
+                                             : std::min(options.width, options.height);
+    if (givenSize && ((widthFollows && heightFollows) || givenSmaller < 1 ||
+                      (!widthFollows && options.width < 1) || (!heightFollows && options.height < 1) ||
+                      options.width > kMaxRenderSide || options.height > kMaxRenderSide))
         return fail(Acad::eInvalidInput, outPath,
                     "picture size must be 1 to " + std::to_string(kMaxRenderSide) + " pixels a side", error);
     if (!std::isfinite(options.margin) || options.margin < 0 || options.margin > kMaxRenderSide / 4 ||
-        (givenSize && 2 * options.margin >= std::min(options.width, options.height)))
+        (givenSize && 2 * options.margin >= givenSmaller))
         return fail(Acad::eInvalidInput, outPath, "margin must leave room for the drawing", error);
     if (!options.view.isValid())
         return fail(Acad::eInvalidInput, outPath, "view direction has no length", error);

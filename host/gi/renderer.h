@@ -33,9 +33,14 @@ struct RenderProgress {
     std::function<void()> painting;
 };
 
+// A side of a picture that takes the length the drawing's shape gives it.
+inline constexpr int kSideFollowsDrawing = -1;
+
 struct RenderOptions {
     ViewSpec view = ViewSpec::plan();
-    int width = 1600;  // pixels (points in a PDF or SVG), unless sizeToDrawing or paper
+    // Pixels (points in a PDF or SVG), unless sizeToDrawing or paper; one side may be
+    // kSideFollowsDrawing, the other given.
+    int width = 1600;
     int height = 1200;
     bool sizeToDrawing = false;  // the picture follows the drawing's shape, its smallest text legible
     GiRgb background{255, 255, 255};

@@ -156,6 +156,14 @@ bool layOutPicture(const SheetRequest& r, const DrawingExtent& e, SheetLayout& l
             width = std::ceil(pageWidth(scale));
             height = std::ceil(pageHeight(scale));
         }
+    } else if (width < 1 || height < 1) {
+        // One side given: the other follows the drawing's shape (4:3 for a drawing without one).
+        const double extraWidth = 2 * r.margin + panelWidth + 2 * padding, extraHeight = 2 * r.margin + 2 * padding;
+        const double ratio = spanX(e) > 0 && spanY(e) > 0 ? spanY(e) / spanX(e) : 0.75;
+        if (height < 1)
+            height = std::ceil(std::max(width - extraWidth, 1.0) * ratio + extraHeight);
+        else
+            width = std::ceil(std::max(height - extraHeight, 1.0) / ratio + extraWidth);
     }
     layout.width = std::clamp(std::round(width), 1.0, double(kMaxRenderSide));
     layout.height = std::clamp(std::round(height), 1.0, double(kMaxRenderSide));

@@ -21,7 +21,8 @@ struct SheetRequest {
     DrawingScale scale;                 // fit, or a ratio of real length to paper length
     double dpi = 0;                     // pixels per inch on paper; 0 chooses
     bool sizeToDrawing = false;         // without paper: the page follows the drawing
-    int width = 0, height = 0;          // without paper and sizeToDrawing: the page
+    // Without paper and sizeToDrawing: the page; a side below 1 follows the drawing's shape.
+    int width = 0, height = 0;
     double margin = 0;                  // without paper: kept clear around everything
     double panelHeightMm = 0;           // the legend and title block; 0 when there are none
     double smallestCaptionMm = 0;       // the smallest text of the legend and title block

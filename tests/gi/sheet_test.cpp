@@ -330,6 +330,31 @@ TEST_F(SheetTest, AFittedPictureTakesTheDrawingsShapeAndLegibleText)
     EXPECT_LE(capPixels, kLegibleTextPixels + 3);
 }
 
+// Given one side only, the other follows the drawing's shape: a drawing ten times wider than
+// high, inside the margins.
+TEST_F(SheetTest, OneSideGivenTheOtherFollowsTheDrawing)
+{
+    addLine({0, 0, 0}, {100, 0, 0});
+    addLine({0, 10, 0}, {100, 10, 0});
+    struct Case {
+        int width, height;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {840, kSideFollowsDrawing, 840, 120},  // 800 inside the margins across, 80 high
+        {kSideFollowsDrawing, 120, 840, 120},  // 80 inside the margins high, 800 across
+        {1600, 1200, 1600, 1200},  // both given: as given
+    };
+    for (const Case& c : cases) {
+        RenderOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        const RasterImage image = render(options, "side.png");
+        EXPECT_EQ(image.width, c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(image.height, c.expectedHeight) << c.width << "x" << c.height;
+    }
+}
+
 TEST_F(SheetTest, TheLegendDrawsItsSamplesInTheirCellsBesideTheDrawing)
 {
     addLine({0, 0, 0}, {100, 0, 0}, 5);
