@@ -216,15 +216,7 @@ TEST_F(BlockEntitiesTest, TransformsComeOutAsWorkedOut)
         ASSERT_TRUE(dimension);
         ASSERT_EQ(dimension->getGeomExtents(before), Acad::eOk);
     }
-    AcGeMatrix3d stretch;
-    stretch(0, 0) = 2;
-    struct Case {
-        const char* handle;
-        AcGeMatrix3d xform;
-        Acad::ErrorStatus status;
-        const char* expected;  // ezdxf's reading after the write
-    };
-    const Case cases[] = {
+    const TransformCase cases[] = {
         // Mirrored in the YZ plane: the X scale and the column spacing negated, the rotation of
         // 0 stays 0 (its X axis turned half a turn, then negated with the scale).
         {"E04", AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis), Acad::eOk,
@@ -235,17 +227,13 @@ TEST_F(BlockEntitiesTest, TransformsComeOutAsWorkedOut)
         {"E1B", AcGeMatrix3d::translation({0, -10, 0}), Acad::eOk, "DIMENSION E1B *D2 18 -2 0 18 -4 0 21 -4 0"},
         {"E29", rotation(180, AcGeVector3d::kZAxis), Acad::eOk, "LEADER E29 -10 -8 0 -14 -8 0 -14 -10 0"},
         // What a reference cannot be: stretched, or tilted out of its plane. It stays as it was.
-        {"E01", stretch, Acad::eNotApplicable, "INSERT E01 OUTER 0 0 0 2 1 1 30\nATTRIB E03 TAG V1 0 -1 0"},
+        {"E01", stretchAlongX(), Acad::eNotApplicable, "INSERT E01 OUTER 0 0 0 2 1 1 30\nATTRIB E03 TAG V1 0 -1 0"},
         {"E01", rotation(90, AcGeVector3d::kXAxis), Acad::eNotApplicable,
          "INSERT E01 OUTER 0 0 0 2 1 1 30\nATTRIB E03 TAG V1 0 -1 0"},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForWrite);
-        ASSERT_TRUE(e) << c.handle;
-        EXPECT_EQ(e->transformBy(c.xform), c.status) << c.handle;
-    }
+    applyTransforms(cases);
     std::map<std::string, std::string> read = writtenAndShown("moved.dxf");
-    for (const Case& c : cases)
+    for (const TransformCase& c : cases)
         EXPECT_EQ(read[c.handle], c.expected) << c.handle;
 
     // The moved dimension's block went with it: it draws 10 lower.

@@ -42,13 +42,6 @@ AcGeMatrix3d rotation(double degrees, const AcGeVector3d& axis, const AcGePoint3
     return AcGeMatrix3d::rotation(degrees * std::numbers::pi / 180, axis, center);
 }
 
-AcGeMatrix3d stretchX()
-{
-    AcGeMatrix3d m;
-    m(0, 0) = 2;
-    return m;
-}
-
 }  // namespace
 
 class CurveEntitiesTest : public ScriptedDrawingTest {
@@ -114,13 +107,7 @@ TEST_F(CurveEntitiesTest, ListingsGiveTheDeclaredFields)
 // Each transform worked out by hand, checked as ezdxf reads the file the host writes after it.
 TEST_F(CurveEntitiesTest, TransformsComeOutAsWorkedOut)
 {
-    struct Case {
-        const char* handle;
-        AcGeMatrix3d xform;
-        Acad::ErrorStatus status;
-        const char* expected;  // ezdxf's reading after the write
-    };
-    const Case cases[] = {
+    const TransformCase cases[] = {
         {"A1", AcGeMatrix3d::scaling(2), Acad::eOk, "CIRCLE A1 4 4 0 3"},
         // Mirrored in the YZ plane: 0 degrees turns to 180, 270 stays; start and end swap.
         {"A2", AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis), Acad::eOk,
@@ -135,19 +122,15 @@ TEST_F(CurveEntitiesTest, TransformsComeOutAsWorkedOut)
          "TRACE A7 11 -5 0 12 -5 0 11 -7 0 12 -7 0"},
         {"A8", rotation(90, AcGeVector3d::kXAxis), Acad::eOk, "3DFACE A8 13 0 5 15 0 5 15 -1 7 13 -1 7"},
         // What a circle cannot be: stretched, or tilted out of its plane. It stays as it was.
-        {"A9", stretchX(), Acad::eNotApplicable, "CIRCLE A9 7 4 0 3"},
+        {"A9", stretchAlongX(), Acad::eNotApplicable, "CIRCLE A9 7 4 0 3"},
         {"AA", rotation(90, AcGeVector3d::kXAxis), Acad::eNotApplicable, "CIRCLE AA 7 4 0 3.5"},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForWrite);
-        ASSERT_TRUE(e) << c.handle;
-        EXPECT_EQ(e->transformBy(c.xform), c.status) << c.handle;
-    }
+    applyTransforms(cases);
     const fs::path written = outDir / "moved.dxf";
     std::string error;
     ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
     std::map<std::string, std::string> read = shown(written, outDir / "show.log");
-    for (const Case& c : cases) {
+    for (const TransformCase& c : cases) {
         std::string handle = c.handle;
         EXPECT_EQ(read[handle], c.expected) << c.handle;
     }

@@ -50,6 +50,22 @@ void expectListed(AcDbObjectId id, const std::string& name, const std::vector<st
                                                       << cadhostToUtf8(text);
 }
 
+AcGeMatrix3d stretchAlongX()
+{
+    AcGeMatrix3d m;
+    m(0, 0) = 2;
+    return m;
+}
+
+void ScriptedDrawingTest::applyTransforms(std::span<const TransformCase> cases)
+{
+    for (const TransformCase& c : cases) {
+        ScopedOpen<AcDbEntity> entity(byHandle(c.handle), AcDb::kForWrite);
+        ASSERT_TRUE(entity) << c.handle;
+        EXPECT_EQ(entity->transformBy(c.xform), c.status) << c.handle;
+    }
+}
+
 void ScriptedDrawingTest::readDrawing(const std::filesystem::path& path)
 {
     Acad::ErrorStatus es = Acad::eOk;

@@ -142,17 +142,9 @@ TEST_F(HatchTest, ListingsNameThePatternAndItsPaths)
 TEST_F(HatchTest, TransformsComeOutAsWorkedOut)
 {
     open("hatches");
-    struct Case {
-        const char* handle;
-        AcGeMatrix3d xform;
-        Acad::ErrorStatus status;
-        const char* expected;
-    };
     const AcGeMatrix3d mirrorX = AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis);
     const AcGeMatrix3d mirrorY = AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis);
-    AcGeMatrix3d stretch;
-    stretch(0, 0) = 2;
-    const Case cases[] = {
+    const TransformCase cases[] = {
         {"B1", AcGeMatrix3d::translation({10, 20, 0}), Acad::eOk,
          "B1 | style 1 | poly 3: 10 20 0 18 20 0.4 18 26 0 10 26 0 | edges 16: A 14 23 1.5 0 360 1 | "
          "line 45 10 20 -0.224506 0.224506"},
@@ -167,20 +159,21 @@ TEST_F(HatchTest, TransformsComeOutAsWorkedOut)
          "B5 | style 1 | edges 1: E 14 -8 4 0 0.9 180 360 0, L 10 -8 18 -8 | line 0 0 0 0 -0.47625 | "
          "line 270 0 0 -0.47625 0"},
         // What a hatch cannot be: stretched, or tilted out of its plane. It stays as it was.
-        {"B6", stretch, Acad::eNotApplicable,
+        {"B6", stretchAlongX(), Acad::eNotApplicable,
          "B6 | style 1 | poly 3: 21 7 0 29 7 0 29 15 0 21 15 0 | poly 18: 22 8 0 28 8 0 28 14 0 22 14 0 | "
          "poly 2: 23.5 9.5 0 26.5 9.5 0 26.5 12.5 0 23.5 12.5 0"},
     };
-    for (const Case& c : cases) {
+    applyTransforms(cases);
+    // What refuses one transform refuses a tilt out of its plane too.
+    for (const TransformCase& c : cases) {
+        if (c.status != Acad::eNotApplicable)
+            continue;
         ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForWrite);
         ASSERT_TRUE(e) << c.handle;
-        EXPECT_EQ(e->transformBy(c.xform), c.status) << c.handle;
-        if (c.status == Acad::eNotApplicable) {
-            EXPECT_EQ(e->transformBy(rotation(90, AcGeVector3d::kXAxis)), Acad::eNotApplicable) << c.handle;
-        }
+        EXPECT_EQ(e->transformBy(rotation(90, AcGeVector3d::kXAxis)), Acad::eNotApplicable) << c.handle;
     }
     std::map<std::string, std::string> read = writtenAndShown();
-    for (const Case& c : cases)
+    for (const TransformCase& c : cases)
         EXPECT_EQ(read[c.handle], c.expected) << c.handle;
 }
 

@@ -253,15 +253,7 @@ TEST_F(TextEntitiesTest, TransformsComeOutAsWorkedOut)
 {
     const AcGeMatrix3d mirrorX = AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis);
     const AcGeMatrix3d mirrorY = AcGeMatrix3d::mirroring(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis);
-    AcGeMatrix3d stretch;
-    stretch(0, 0) = 2;
-    struct Case {
-        const char* handle;
-        AcGeMatrix3d xform;
-        Acad::ErrorStatus status;
-        const char* expected;  // ezdxf's reading after the write
-    };
-    const Case cases[] = {
+    const TransformCase cases[] = {
         // A rotation the file left at 0 is written.
         {"B1", rotation(90), Acad::eOk, "TEXT B1 -1 1 0 -1 1 0 0.5 90 1"},
         // Heights scale.
@@ -282,13 +274,9 @@ TEST_F(TextEntitiesTest, TransformsComeOutAsWorkedOut)
         {"BB", rotation(180, {8, 9, 0}), Acad::eOk, "ATTDEF BB 8 9 0 8 9 0 0.5 180 1"},
         {"BF", mirrorX, Acad::eOk, "ATTRIB BF -20 1 0 -20 1 0 0.3 0 1"},
         // What a text cannot be: stretched. It stays as it was.
-        {"B5", stretch, Acad::eNotApplicable, "TEXT B5 10 4.5 0 14 4.5 0 0.4 0 1"},
+        {"B5", stretchAlongX(), Acad::eNotApplicable, "TEXT B5 10 4.5 0 14 4.5 0 0.4 0 1"},
     };
-    for (const Case& c : cases) {
-        ScopedOpen<AcDbEntity> e(byHandle(c.handle), AcDb::kForWrite);
-        ASSERT_TRUE(e) << c.handle;
-        EXPECT_EQ(e->transformBy(c.xform), c.status) << c.handle;
-    }
+    applyTransforms(cases);
     const fs::path written = outDir / "moved.dxf";
     std::string error;
     ASSERT_EQ(cadhostWriteDxf(db.get(), written.string(), &error), Acad::eOk) << error;
@@ -296,7 +284,7 @@ TEST_F(TextEntitiesTest, TransformsComeOutAsWorkedOut)
     std::istringstream lines(run("show '" + written.string() + "'", outDir / "show.log"));
     for (std::string line; std::getline(lines, line);)
         read[line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1)] = line;
-    for (const Case& c : cases)
+    for (const TransformCase& c : cases)
         EXPECT_EQ(read[c.handle], c.expected) << c.handle;
 }
 
